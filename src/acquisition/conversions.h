@@ -1,0 +1,74 @@
+// Stateless conversions shared by the acquisition and every part that decodes an image:
+// BCD bytes, four-byte stamps (hour, day, month, year), big-endian numbers, scale divisors
+// and the number formats of the views and reports.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace quorlex {
+
+// A stamp read from memory as a little-endian 32-bit number: year in the top byte,
+// then month, day and hour, all BCD. With the hour byte 0 these compare in calendar order.
+using PackedStamp = std::uint32_t;
+
+// Key given to an invalid record by the record index: above every key with a BCD year.
+inline constexpr PackedStamp kInvalidKey = 0xA0000000u;
+
+using Date = std::chrono::year_month_day;
+
+// High nibble times ten plus low nibble; the nibbles are not checked (0x1A gives 20).
+constexpr std::uint8_t BcdToByte(std::uint8_t bcd) { return (bcd >> 4) * 10 + (bcd & 0x0F); }
+constexpr std::uint8_t ByteToBcd(unsigned n) {
+    return static_cast<std::uint8_t>((n / 10) * 16 + n % 10);
+}
+
+PackedStamp PackStamp(const std::uint8_t* stamp);
+void UnpackStamp(PackedStamp key, std::uint8_t* stamp);
+
+// Day, month and year bytes of a packed stamp (BCD, as stored).
+constexpr std::uint8_t StampDay(PackedStamp key) { return (key >> 8) & 0xFF; }
+constexpr std::uint8_t StampMonth(PackedStamp key) { return (key >> 16) & 0xFF; }
+constexpr std::uint8_t StampYear(PackedStamp key) { return key >> 24; }
+
+// True when day decodes to 1..31, month to 1..12 and year to below 100.
+bool ValidStampDate(std::uint8_t day, std::uint8_t month, std::uint8_t year);
+
+// Calendar date of year 2000 + year, month, day; the hour byte is ignored. A stamp that
+// is no calendar date (31.02.08, month 13) gives no date instead of failing.
+std::optional<Date> StampToDate(PackedStamp key);
+
+// Packed stamp of a date with the hour byte 0 (year modulo 100).
+PackedStamp DateToKey(Date date);
+
+// Move the day, month and year bytes of a four-byte stamp by one calendar day;
+// the hour byte stays. February has 29 days when the two-digit year divides by 4.
+void NextDay(std::uint8_t* stamp);
+void PrevDay(std::uint8_t* stamp);
+
+void SwapBytes32(std::uint8_t* bytes);
+
+// Big-endian numbers of the meter's memory.
+std::uint16_t ReadU16BE(const std::uint8_t* p);
+std::int16_t ReadI16BE(const std::uint8_t* p);
+std::uint32_t ReadU32BE(const std::uint8_t* p);
+float ReadF32BE(const std::uint8_t* p);
+void WriteU16BE(std::uint8_t* p, std::uint16_t v);
+void WriteU32BE(std::uint8_t* p, std::uint32_t v);
+void WriteF32BE(std::uint8_t* p, float v);
+
+// Divisors of a channel's scale code: volume and mass totals, and heat totals.
+float VolumeDivisor(std::uint8_t code);
+float HeatDivisor(std::uint8_t code);
+
+// As many decimals as fit the width: "123.4560" for width 7. "-----" for a non-number.
+std::string FormatDigits(std::uint8_t width, float value);
+// Fixed point, 7 significant digits, the given decimals. "-----" for a non-number.
+std::string FormatFixed(int decimals, float value);
+
+// "dd.MM.yyyy", the program's short date format.
+std::string FormatShortDate(Date date);
+
+}  // namespace quorlex
