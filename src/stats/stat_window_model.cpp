@@ -1,0 +1,193 @@
+#include "stats/stat_window_model.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "stats/record_index.h"
+
+namespace quorlex {
+
+namespace {
+
+constexpr PackedStamp kHourMask = 0xFFFFFF00u;
+constexpr int kLongestDailyPeriod = 31;  // days
+
+bool PlausibleDate(PackedStamp key) {
+    return ValidStampDate(StampDay(key), StampMonth(key), StampYear(key));
+}
+
+// The BCD digits print as decimal digits: 17.03.08 for the 17th of March 2008.
+std::string LineText(PackedStamp key, Model model) {
+    char text[16];
+    std::snprintf(text, sizeof text, model == Model::Orla ? "%.2X/%.2X/%.2X" : "%.2X.%.2X.%.2X",
+                  unsigned(StampDay(key)), unsigned(StampMonth(key)), unsigned(StampYear(key)));
+    return text;
+}
+
+Date AddDays(Date date, int days) {
+    return Date{std::chrono::sys_days{date} + std::chrono::days{days}};
+}
+
+}  // namespace
+
+Area AreaOf(DataType type) {
+    switch (type) {
+        case DataType::Hourly: return Area::Hourly;
+        case DataType::Monthly: return Area::Monthly;
+        case DataType::Daily: break;
+    }
+    return Area::Daily;
+}
+
+StatWindowModel::StatWindowModel(Date today, StatWindowSettings settings)
+    : settings_(settings), begDate_(today), endDate_(today) {}
+
+void StatWindowModel::Fill(StatImage image) {
+    image_ = std::move(image);
+    hasData_ = true;
+    ISortStatData();
+    FillList();
+}
+
+void StatWindowModel::ISortStatData() { recordIndex_ = quorlex::ISortStatData(image_); }
+
+void StatWindowModel::FillList() {
+    devInfo_ = GetDevInfo(image_, settings_.oldBrena);
+    listKeys_.clear();
+    entryDates_.clear();
+    lines_.clear();
+
+    const bool hourly = dataType_ == DataType::Hourly;
+    const AreaSlots& area = LayoutOf(image_.model).area(AreaOf(dataType_));
+    // A window without data has no index and lists nothing.
+    const int count = recordIndex_.empty() ? 0 : area.listed;
+    const auto listable = [&](const IndexEntry& entry) {
+        // A Vesko-Brena day is listed only when its record's checksum holds.
+        return PlausibleDate(entry.key) &&
+               (image_.model == Model::Orla || ValidCS(image_, entry.offset));
+    };
+
+    if (!hourly) {
+        entryDates_.resize(count);
+        for (int i = 0; i < count; ++i) {
+            const IndexEntry& entry = recordIndex_[area.first + i];
+            if (listable(entry)) entryDates_[i] = StampToDate(entry.key);
+        }
+    }
+
+    for (int i = 0; i < count; ++i) {
+        const IndexEntry& entry = recordIndex_[area.first + i];
+        const PackedStamp key = entry.key & kHourMask;
+        if (!listable(entry)) continue;
+        if (std::find(listKeys_.begin(), listKeys_.end(), key) != listKeys_.end()) continue;
+        lines_.push_back(LineText(key, image_.model));
+        listKeys_.push_back(key);
+    }
+
+    // The first line (listKeys keeps its key) is often an incomplete day or month.
+    if (HidesFirstLine() && !lines_.empty()) lines_.erase(lines_.begin());
+    selected_.assign(lines_.size(), false);
+
+    if (!rememberedDay_.empty() && hourly) {
+        const auto it = std::find(lines_.begin(), lines_.end(), rememberedDay_);
+        if (it != lines_.end()) selected_[it - lines_.begin()] = true;
+    }
+}
+
+bool StatWindowModel::HidesFirstLine() const {
+    return settings_.hideFirst && dataType_ != DataType::Hourly;
+}
+
+PackedStamp StatWindowModel::LineKey(int line) const {
+    const std::size_t k = std::size_t(line) + (HidesFirstLine() ? 1 : 0);
+    return line >= 0 && k < listKeys_.size() ? listKeys_[k] : kInvalidKey;
+}
+
+std::vector<int> StatWindowModel::selectedLines() const {
+    std::vector<int> lines;
+    for (std::size_t k = 0; k < selected_.size(); ++k)
+        if (selected_[k]) lines.push_back(int(k));
+    return lines;
+}
+
+std::array<bool, kMaxSystems> StatWindowModel::systemButtonsVisible() const {
+    std::array<bool, kMaxSystems> visible{};
+    for (int s = 0; s < kMaxSystems; ++s) visible[s] = devInfo_.systems[s].active;
+    return visible;
+}
+
+void StatWindowModel::ClearSelection() { std::fill(selected_.begin(), selected_.end(), false); }
+
+void StatWindowModel::BegDatePickerChange(Date begDate, Date endDate) {
+    begDate_ = begDate;
+    endDate_ = endDate;
+    if (endDate_ < begDate_) endDate_ = begDate_;
+    const Date longest = AddDays(begDate_, kLongestDailyPeriod);
+    if (dataType_ != DataType::Monthly && endDate_ > longest) endDate_ = longest;
+
+    ClearSelection();
+    const PackedStamp begKey = DateToKey(begDate_);
+    if (dataType_ == DataType::Hourly) {
+        for (std::size_t k = selected_.size(); k-- > 0;) {
+            if (LineKey(int(k)) == begKey) {
+                selected_[k] = true;
+                break;
+            }
+        }
+        return;
+    }
+    const PackedStamp endKey = DateToKey(endDate_);
+    for (std::size_t k = 0; k < selected_.size(); ++k) {
+        const PackedStamp key = LineKey(int(k));
+        selected_[k] = key >= begKey && key <= endKey;
+    }
+}
+
+void StatWindowModel::SelectLines(const std::vector<int>& lines) {
+    ClearSelection();
+    for (const int line : lines) {
+        if (line < 0 || std::size_t(line) >= selected_.size()) continue;
+        if (!multiSelect()) ClearSelection();
+        selected_[line] = true;
+    }
+}
+
+void StatWindowModel::StatListBoxClick() {
+    // A key that is no calendar date (31.02) leaves the picker as it is.
+    const auto setDate = [](Date& picker, PackedStamp key) {
+        if (const auto date = StampToDate(key)) picker = *date;
+    };
+    const std::vector<int> lines = selectedLines();
+    if (lines.empty()) return;
+    if (dataType_ == DataType::Hourly) {
+        setDate(begDate_, LineKey(lines.front()));
+        return;
+    }
+    PackedStamp smallest = 0xFFFFFFFFu, largest = 0;
+    for (const int line : lines) {
+        smallest = std::min(smallest, LineKey(line));
+        largest = std::max(largest, LineKey(line));
+    }
+    setDate(begDate_, smallest);
+    setDate(endDate_, largest);
+}
+
+void StatWindowModel::RadioButtonHClick(DataType checked) {
+    rememberedDay_.clear();
+    const std::vector<int> lines = selectedLines();
+    if (dataType_ == DataType::Daily && !lines.empty()) rememberedDay_ = lines_[lines.front()];
+    dataType_ = checked;
+    FillList();
+    BegDatePickerChange(begDate_, endDate_);
+}
+
+void StatWindowModel::ButtonS1Click(int tag) {
+    if (reportBusy_ || tag < 1 || tag > kMaxSystems) return;
+    currentSystem_ = tag;
+}
+
+DecodedValues StatWindowModel::DecodeRecord(int position, int system) const {
+    return quorlex::DecodeRecord(image_, devInfo_, recordIndex_, position, system, areaBase_);
+}
+
+}  // namespace quorlex

@@ -1,0 +1,111 @@
+// The statistics window without its widgets: the image, its record index, the list of days,
+// the period, the data type and the system. A window shows this state and forwards the user's
+// actions to the handlers, which keep the list, its selection and the pickers consistent.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "acquisition/conversions.h"
+#include "stats/dev_info.h"
+#include "stats/record.h"
+#include "stats/stat_image.h"
+
+namespace quorlex {
+
+enum class DataType { Hourly = 1, Daily = 2, Monthly = 3 };
+
+// The settings of the program that the window follows.
+struct StatWindowSettings {
+    bool hideFirst = false;  // "HideFirst": the daily and monthly lists omit their first line
+    bool oldBrena = false;   // "OldBrena": older rule of the Vesko-Brena channel marks
+};
+
+class StatWindowModel {
+public:
+    // An empty window: no data, daily data type, system 1, both pickers on today.
+    explicit StatWindowModel(Date today, StatWindowSettings settings = {});
+
+    // Takes the image (its model included), builds the record index and fills the list.
+    void Fill(StatImage image);
+    void ISortStatData();
+    // Rebuilds the device information, the system buttons, the list and its keys and dates.
+    void FillList();
+
+    // Either picker changed: the end follows the start, a daily or hourly period spans at most
+    // 31 days, and the lines of the period are selected.
+    void BegDatePickerChange(Date begDate, Date endDate);
+    // The list's selection as the user left it (line numbers); a single-selection list keeps
+    // only the last. Then StatListBoxClick copies it into the pickers.
+    void SelectLines(const std::vector<int>& lines);
+    void StatListBoxClick();
+    // A data-type radio button was checked; the selected day survives going to hourly.
+    void RadioButtonHClick(DataType checked);
+    // A system button (tag 1..6) was pressed; refused while a report is being made.
+    void ButtonS1Click(int tag);
+
+    void SetReportBusy(bool busy) { reportBusy_ = busy; }
+    void SetAreaBase(int areaBase) { areaBase_ = areaBase; }
+
+    // Decodes the record at an index position for a system with the window's area base.
+    DecodedValues DecodeRecord(int position, int system) const;
+
+    const StatImage& image() const { return image_; }
+    Model model() const { return image_.model; }
+    bool hasData() const { return hasData_; }
+    DataType dataType() const { return dataType_; }
+    int currentSystem() const { return currentSystem_; }
+    bool reportBusy() const { return reportBusy_; }
+    int areaBase() const { return areaBase_; }
+    const StatWindowSettings& settings() const { return settings_; }
+    const RecordIndex& recordIndex() const { return recordIndex_; }
+    const DevInfo& devInfo() const { return devInfo_; }
+
+    // Sort keys of the listed days in list order, the hidden first one included.
+    const std::vector<PackedStamp>& listKeys() const { return listKeys_; }
+    // Date of each index entry of the current daily or monthly area (empty for hourly); no
+    // date where the entry's key is no plausible or no calendar date.
+    const std::vector<std::optional<Date>>& entryDates() const { return entryDates_; }
+    const std::string& rememberedDay() const { return rememberedDay_; }
+
+    const std::vector<std::string>& lines() const { return lines_; }
+    const std::vector<bool>& selection() const { return selected_; }
+    std::vector<int> selectedLines() const;
+    bool multiSelect() const { return dataType_ != DataType::Hourly; }
+    // The key of a list line: shifted by one while "HideFirst" hides the first line.
+    PackedStamp LineKey(int line) const;
+
+    Date begDate() const { return begDate_; }
+    Date endDate() const { return endDate_; }
+    bool endDateEnabled() const { return dataType_ != DataType::Hourly; }
+    // Buttons of systems 1..6: shown for the active systems.
+    std::array<bool, kMaxSystems> systemButtonsVisible() const;
+
+private:
+    bool HidesFirstLine() const;
+    void ClearSelection();
+
+    StatWindowSettings settings_;
+    StatImage image_;
+    bool hasData_ = false;
+    DataType dataType_ = DataType::Daily;
+    int currentSystem_ = 1;
+    bool reportBusy_ = false;
+    int areaBase_ = 0;
+    RecordIndex recordIndex_;
+    DevInfo devInfo_;
+    std::vector<PackedStamp> listKeys_;
+    std::vector<std::optional<Date>> entryDates_;
+    std::string rememberedDay_;
+    std::vector<std::string> lines_;
+    std::vector<bool> selected_;
+    Date begDate_;
+    Date endDate_;
+};
+
+// The area that a data type shows.
+Area AreaOf(DataType type);
+
+}  // namespace quorlex
