@@ -25,8 +25,8 @@ enum TextTerminator : int {
     kTerminatorCRLF = 2,  // "\r\n"
 };
 
-// Says whether the text read so far is a complete answer, so that a text read may end early.
-using TextComplete = std::function<bool(const std::string& text)>;
+// Says whether a text read may end with what it has so far (a complete answer, a stop).
+using TextDone = std::function<bool(const std::string& text)>;
 
 class Tmod07 {
 public:
@@ -91,8 +91,9 @@ public:
     // What arrives within 5 ms a byte plus 20 ms (at most 254 bytes, 1290 ms); then both
     // queues are emptied.
     std::string ReadText();
-    // The same within timeoutMs; ends early once complete(text) holds or on the stop request.
-    std::string ReadText(int timeoutMs, const TextComplete& complete);
+    // The same within timeoutMs; ends early once done(text) holds, which is asked before the
+    // first byte, after every byte and at least every 20 ms while nothing comes.
+    std::string ReadText(int timeoutMs, const TextDone& done);
 
 private:
     enum class Outcome { Replied, Stopped, Failed };
@@ -105,7 +106,7 @@ private:
     void ReadMemory(std::uint8_t address, std::uint8_t command, std::uint8_t subcommand,
                     const std::uint8_t* data, std::uint8_t size, std::uint8_t count,
                     std::uint8_t* dest);
-    std::string ReadTextCommand(std::uint8_t address, std::uint8_t subcommand);
+    std::string ReadDeviceText(std::uint8_t address, std::uint8_t subcommand);
 
     bool useSocket_ = false;
     std::string ipAddress_;

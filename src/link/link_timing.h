@@ -1,0 +1,61 @@
+// Every allowance, pause and poll period of the device link, in one place.
+//
+// The original transport timed a reply by polling: a serial read ended after at most 25 ms
+// (5 ms a byte + 20 ms), a socket read at once, and every empty read was followed by a 20 ms
+// sleep; a byte position with allowance T got (T div 10) div 2 + 1 such read attempts. The
+// users' delay triples were tuned against that, so the longest wait for a byte stays exactly
+// what it was (945 ms for a serial PacketConst of 400), but the wait is made with poll() and a
+// byte that arrives is taken at once instead of after the next sleep.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+
+#include "link/link.h"
+
+namespace quorlex {
+
+inline constexpr int kSerialReadMs = 25;     // one-byte read of a COM port: 5 ms a byte + 20 ms
+inline constexpr int kEmptyReadSleepMs = 20;  // the old sleep after an empty read
+inline constexpr int kStopPollMs = 20;        // longest wait between two looks at StopRequested
+inline constexpr int kRetryPauseStepMs = 20;  // the pause between attempts is made of these steps
+inline constexpr int kConnectTimeoutMs = 5000;  // a converter that does not answer, not minutes
+inline constexpr int kWriteTimeoutMs = 2000;    // a line that takes no bytes for this long failed
+
+// Text channel of a modem: one read of at most 254 bytes bounded like a serial read of as many
+// bytes (5 ms a byte + 20 ms); one write of at most 255 bytes.
+inline constexpr std::size_t kTextReadMaxBytes = 254;
+inline constexpr int kTextReadMs = 5 * static_cast<int>(kTextReadMaxBytes) + 20;
+inline constexpr std::size_t kTextWriteMaxBytes = 255;
+
+// Read attempts a byte position got with allowance T: (T div 10) div 2 + 1, at least one.
+constexpr int ReadAttempts(int allowanceMs) { return std::max(1, allowanceMs / 10 / 2 + 1); }
+
+// Longest wait for one reply byte with allowance T: the attempts times what each took.
+constexpr int ByteWaitMs(LinkKind kind, int allowanceMs) {
+    const int attemptMs =
+        kind == LinkKind::Serial ? kSerialReadMs + kEmptyReadSleepMs : kEmptyReadSleepMs;
+    return ReadAttempts(allowanceMs) * attemptMs;
+}
+
+// Pause between two attempts of an exchange: (PacketConst div 20 + 1) steps of 20 ms.
+constexpr int RetryPauseSteps(int packetConstMs) {
+    return std::max(0, packetConstMs / kRetryPauseStepMs + 1);
+}
+
+// Pauses of the modem dialogue. The defaults are the dialogue's own; tests shorten them.
+// Waits for an answer end as soon as a complete answer line is in, the guard times around the
+// escape "+++" always run in full.
+struct ModemTimings {
+    int stepMs = 100;           // waits are made of these steps, each followed by a stop check
+    int resetWaitSteps = 25;    // for the answer to "ATZ"
+    int answerPollSteps = 10;   // one poll for the answer to a dial command
+    int failureWaitSteps = 20;  // after an answer that is no connection
+    int retryPauseSteps = 52;   // before the next dial attempt
+    int readTextMs = kTextReadMs;  // bound of one answer read after a wait
+    int escapeGuardBeforeMs = 500;   // silence before "+++"
+    int escapeGuardAfterMs = 1500;   // silence after "+++", before "ATH0"
+    int hangUpCommandPauseMs = 500;  // after "ATH0" and after the final "ATZ"
+};
+
+}  // namespace quorlex

@@ -1,0 +1,32 @@
+// A COM port through POSIX termios: raw 8N1, no handshake, held exclusively.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "link/fd_link.h"
+
+namespace quorlex {
+
+// /dev/ttyS0 for COM1; empty for port 0, which names no port.
+std::string DefaultPortDevice(std::uint8_t port);
+
+class SerialLink final : public FdLink {
+public:
+    // Opens the device for reading and writing and sets the speed. A port that exists, is free
+    // and may be opened counts as open even when it refuses its line settings. Fails with 100
+    // when the device is missing, not a serial port, taken by another program (also for root:
+    // the port is locked besides being marked exclusive) or forbidden to the user.
+    static LinkOpening Open(const std::string& device, std::int32_t baud);
+
+    ~SerialLink() override;
+    LinkKind Kind() const override { return LinkKind::Serial; }
+    void Close() override;
+
+private:
+    explicit SerialLink(int fd) : FdLink(fd) {}
+    ssize_t WriteSome(const std::uint8_t* data, std::size_t size) override;
+    void FlushSystemQueues() override;
+};
+
+}  // namespace quorlex
