@@ -1,0 +1,31 @@
+// A command of quorlex-cli: its name, its line of the usage text and the function that runs it.
+#pragma once
+
+#include <iosfwd>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorlex::cli {
+
+// Exit codes.
+inline constexpr int kOk = 0;
+inline constexpr int kFileError = 1;  // the file cannot be opened or has a wrong size
+inline constexpr int kUsageError = 2;
+
+struct Command {
+    std::string_view name;
+    std::string_view usage;  // arguments and what the command prints
+    // args are the words after the command's name; a usage error returns kUsageError without
+    // printing, and main prints the usage text.
+    int (*run)(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+};
+
+// Decoding of statistics files.
+int RunScan(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunDays(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunRecords(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace quorlex::cli

@@ -1,0 +1,46 @@
+// quorlex-cli: the decoding of the program on the command line, for service and for tests.
+#include <iostream>
+
+#include "command.h"
+
+namespace {
+
+using quorlex::cli::Command;
+
+constexpr Command kCommands[] = {
+    {"scan", "scan ФАЙЛ                     отчет сканирования дампа памяти",
+     quorlex::cli::RunScan},
+    {"days", "days ФАЙЛ --area hourly|daily|monthly [--hide-first]\n"
+             "                                   строки списка дат окна статистики",
+     quorlex::cli::RunDays},
+    {"info", "info ФАЙЛ [--old-brena]       информация о приборе (JSON)",
+     quorlex::cli::RunInfo},
+    {"records", "records ФАЙЛ --area hourly|daily|monthly --system N [--old-brena]\n"
+                "                                   записи архива по системе (JSON Lines)",
+     quorlex::cli::RunRecords},
+};
+
+void PrintUsage(std::ostream& err) {
+    err << "Использование: quorlex-cli КОМАНДА ...\n";
+    for (const Command& command : kCommands) err << "  quorlex-cli " << command.usage << '\n';
+    err << "Файл с расширением .Orla читается как Vesko-Orla, любой другой как Vesko-Brena.\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> words(argv + (argc > 0 ? 1 : 0), argv + argc);
+    if (!words.empty()) {
+        for (const Command& command : kCommands) {
+            if (words.front() != command.name) continue;
+            const std::vector<std::string> args(words.begin() + 1, words.end());
+            const int code = command.run(args, std::cout, std::cerr);
+            if (code == quorlex::cli::kUsageError) PrintUsage(std::cerr);
+            std::cout.flush();
+            return code;
+        }
+        std::cerr << "Неизвестная команда: " << words.front() << '\n';
+    }
+    PrintUsage(std::cerr);
+    return quorlex::cli::kUsageError;
+}

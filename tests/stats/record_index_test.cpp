@@ -1,0 +1,88 @@
+#include "stats/record_index.h"
+
+#include <gtest/gtest.h>
+
+#include "test_images.h"
+
+namespace quorlex {
+namespace {
+
+using testing::PutRecord;
+using testing::RecordAt;
+
+std::vector<int> SlotsOf(const StatImage& image, const RecordIndex& index, int first, int count) {
+    std::vector<int> slots;
+    for (int p = first; p < first + count; ++p)
+        slots.push_back(int(index[p].offset / LayoutOf(image.model).recordSize));
+    return slots;
+}
+
+TEST(RecordIndex, OneEntryPerSlotOfTheModel) {
+    EXPECT_EQ(ISortStatData(testing::EmptyImage(Model::Brena)).size(), 1360u);
+    EXPECT_EQ(ISortStatData(testing::EmptyImage(Model::Orla)).size(), 2048u);
+    EXPECT_TRUE(ISortStatData(testing::EmptyImage(Model::None)).empty());
+}
+
+TEST(RecordIndex, SortsStablyWithInvalidRecordsLastInSlotOrder) {
+    for (const Model model : {Model::Brena, Model::Orla}) {
+        StatImage image = testing::EmptyImage(model);
+        PutRecord(image, 2, {10, 17, 3, 8});
+        PutRecord(image, 5, {10, 17, 3, 8});  // same stamp as slot 2: stays behind it
+        PutRecord(image, 9, {9, 17, 3, 8});
+        PutRecord(image, 7, {23, 16, 3, 8});
+        PutRecord(image, 4, {0, 1, 1, 99});
+        RecordAt(image, 4)[40] ^= 1;  // damaged: sorted behind the valid ones
+        const RecordIndex index = ISortStatData(image);
+        EXPECT_EQ(SlotsOf(image, index, 0, 7), (std::vector<int>{7, 9, 2, 5, 0, 1, 3}));
+        EXPECT_EQ(index[0].key, 0x08031623u);  // hourly keys keep the hour
+        EXPECT_EQ(index[4].key, kInvalidKey);
+        EXPECT_EQ(SlotsOf(image, index, 4, 1), std::vector<int>{0});
+        const int hourly = LayoutOf(model).area(Area::Hourly).count;
+        EXPECT_EQ(SlotsOf(image, index, hourly - 2, 2), (std::vector<int>{hourly - 2, hourly - 1}));
+    }
+}
+
+TEST(RecordIndex, AreasAreSortedSeparatelyAndDaysLoseTheirHour) {
+    StatImage image = testing::EmptyImage(Model::Brena);
+    PutRecord(image, 864 + 3, {7, 2, 3, 8});
+    PutRecord(image, 864 + 1, {5, 3, 3, 8});
+    PutRecord(image, 1232 + 2, {0, 1, 2, 8});
+    PutRecord(image, 10, {0, 1, 1, 7});  // an older hourly record stays in the hourly area
+    const RecordIndex index = ISortStatData(image);
+    EXPECT_EQ(SlotsOf(image, index, 864, 2), (std::vector<int>{867, 865}));
+    EXPECT_EQ(index[864].key, 0x08030200u);
+    EXPECT_EQ(index[1232].offset, 1234u * 384);
+    EXPECT_EQ(index[0].offset, 10u * 384);
+    EXPECT_EQ(index[1].key, kInvalidKey);
+}
+
+TEST(RecordIndex, KeyIsTheSortStampNotTheRecordStamp) {
+    StatImage image = testing::EmptyImage(Model::Orla);
+    testing::WriteStamps(image, 0, {1, 5, 5, 9}, {1, 1, 1, 9});
+    testing::WriteStamps(image, 1, {1, 1, 1, 9}, {1, 3, 1, 9});
+    testing::Seal(image, 0);
+    testing::Seal(image, 1);
+    const RecordIndex index = ISortStatData(image);
+    EXPECT_EQ(index[0].offset, 0u);
+    EXPECT_EQ(index[0].key, 0x09010101u);
+    EXPECT_EQ(index[1].key, 0x09010301u);
+}
+
+TEST(RecordIndex, OrlaSortsOnly121MonthlySlots) {
+    StatImage image = testing::EmptyImage(Model::Orla);
+    PutRecord(image, 2045, {0, 1, 1, 5});  // the oldest month, beyond the sorted slots
+    PutRecord(image, 2040, {0, 1, 3, 9});
+    PutRecord(image, 1920, {0, 1, 4, 9});
+    const RecordIndex index = ISortStatData(image);
+    EXPECT_EQ(index[1920].offset, 2040u * 256);
+    EXPECT_EQ(index[1921].offset, 1920u * 256);
+    EXPECT_EQ(index[1922].key, kInvalidKey);
+    EXPECT_EQ(index[2040].key, kInvalidKey);
+    // The unsorted slots keep slot order and their keys, valid or not.
+    EXPECT_EQ(index[2045].offset, 2045u * 256);
+    EXPECT_EQ(index[2045].key, 0x05010100u);
+    EXPECT_EQ(index[2046].key, 0u);
+}
+
+}  // namespace
+}  // namespace quorlex

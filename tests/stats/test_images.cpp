@@ -1,0 +1,62 @@
+#include "test_images.h"
+
+#include <fstream>
+#include <random>
+#include <vector>
+
+#include "acquisition/conversions.h"
+
+namespace quorlex::testing {
+
+std::uint8_t* RecordAt(StatImage& image, int slot) {
+    return image.flash.data() + LayoutOf(image.model).offset(slot);
+}
+
+void WriteStamp(std::uint8_t* at, Stamp stamp) {
+    at[0] = ByteToBcd(stamp.hour);
+    at[1] = ByteToBcd(stamp.day);
+    at[2] = ByteToBcd(stamp.month);
+    at[3] = ByteToBcd(stamp.year);
+}
+
+void WriteStamps(StatImage& image, int slot, Stamp record, Stamp sort) {
+    std::uint8_t* r = RecordAt(image, slot);
+    WriteStamp(r, record);
+    WriteStamp(r + (image.model == Model::Orla ? 4 : 373), sort);
+}
+
+void Seal(StatImage& image, int slot) {
+    const int size = LayoutOf(image.model).recordSize;
+    std::uint8_t* r = RecordAt(image, slot);
+    r[size - 1] = 0;
+    std::uint8_t sum = 0;
+    for (int i = 0; i < size; ++i) sum += r[i];
+    const std::uint8_t target = image.model == Model::Orla ? 0xFF : 0x00;
+    r[size - 1] = std::uint8_t(target - sum);
+}
+
+void PutRecord(StatImage& image, int slot, Stamp stamp) {
+    WriteStamps(image, slot, stamp, stamp);
+    Seal(image, slot);
+}
+
+TempDir::TempDir() {
+    std::random_device random;
+    path_ = std::filesystem::temp_directory_path() / ("quorlex-test-" + std::to_string(random()));
+    std::filesystem::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+void WriteImageFile(const std::string& path, const StatImage& image, std::size_t size) {
+    std::vector<std::uint8_t> bytes(image.flash);
+    bytes.insert(bytes.end(), image.timer.begin(), image.timer.end());
+    bytes.resize(size, 0);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+}  // namespace quorlex::testing

@@ -1,0 +1,48 @@
+// Small statistics images for tests: records with BCD stamps and sealed checksums, numbers
+// written big-endian where the meter keeps them.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "stats/stat_image.h"
+
+namespace quorlex::testing {
+
+struct Stamp {
+    int hour, day, month, year;  // decimal; written as BCD bytes
+};
+
+inline StatImage EmptyImage(Model model) {
+    StatImage image;
+    image.model = model;
+    return image;
+}
+
+std::uint8_t* RecordAt(StatImage& image, int slot);
+void WriteStamp(std::uint8_t* at, Stamp stamp);
+// Record stamp at bytes 0..3 and the model's sort stamp.
+void WriteStamps(StatImage& image, int slot, Stamp record, Stamp sort);
+// Sets a byte that no field covers so that the record's checksum rule holds.
+void Seal(StatImage& image, int slot);
+// A valid record with equal record and sort stamps and no values.
+void PutRecord(StatImage& image, int slot, Stamp stamp);
+
+// A fresh folder under the system's temporary folder, removed with the object.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Writes the flash and timer regions, cut or padded with zeros to size bytes.
+void WriteImageFile(const std::string& path, const StatImage& image, std::size_t size);
+
+}  // namespace quorlex::testing
