@@ -57,7 +57,8 @@ TEST(DevInfo, BrenaChannelsFollowTheMaskBits) {
     image.timer[7] = 0x05;   // flow 1 and 3
     image.timer[13] = 0xF1;  // temperature 1, 5, 6, 7 (8 finds no place)
     image.timer[19] = 0x80;  // pressure 8
-    const SystemInfo& sys = GetDevInfo(image, false).system(1);
+    const DevInfo info = GetDevInfo(image, false);
+    const SystemInfo& sys = info.system(1);
     EXPECT_TRUE(sys.active);
     EXPECT_EQ(sys.type, 7);
     EXPECT_EQ(sys.flowChannels, (Channels{1, 3, 0, 0}));
@@ -79,7 +80,8 @@ TEST_P(BrenaLinkTest, LinkedSystemAppendsItsLowestFlowChannel) {
     image.timer[7] = c.ownMask;
     image.timer[8] = c.linkedMask;
     image.timer[1160] = c.linked;
-    const SystemInfo& sys = GetDevInfo(image, false).system(1);
+    const DevInfo info = GetDevInfo(image, false);
+    const SystemInfo& sys = info.system(1);
     EXPECT_EQ(sys.flowChannels, c.flow);
     EXPECT_EQ(sys.linkedSystem, c.linkedSystem);
 }
@@ -124,7 +126,8 @@ TEST(DevInfo, BrenaFlowLimitsDiameterAndDTmin) {
     image.timer[332 + 2] = 120;                     // upper factor, hundredths
     WriteU16BE(image.timer.data() + 750 + 4, 65);
     WriteF32BE(image.timer.data() + 68 + 4, 3.5f);
-    const SystemInfo& sys = GetDevInfo(image, false).system(2);
+    const DevInfo info = GetDevInfo(image, false);
+    const SystemInfo& sys = info.system(2);
     EXPECT_FLOAT_EQ(sys.gmin[0], 0.2f);
     EXPECT_FLOAT_EQ(sys.gmax[0], 12.0f);
     EXPECT_EQ(sys.du[0], 65);
@@ -151,7 +154,8 @@ TEST_P(OrlaTypeTest, TypeDecidesHowManyChannels) {
         image.timer[1536 + 13 + k] = std::uint8_t(k);      // temperatures 1, 2, 3
         image.timer[1536 + 21 + k] = std::uint8_t(k + 3);  // pressures 4, 5, 6
     }
-    const SystemInfo& sys = GetDevInfo(image, false).system(1);
+    const DevInfo info = GetDevInfo(image, false);
+    const SystemInfo& sys = info.system(1);
     EXPECT_TRUE(sys.active);
     Channels flow{}, temp{}, press{};
     for (int k = 0; k < GetParam().flow; ++k) flow[k] = std::uint8_t(k + 2);
@@ -201,7 +205,8 @@ TEST(DevInfo, OrlaFlowLimitsAndDTmin) {
     image.timer[224 + 1] = 10;
     image.timer[220 + 1] = 150;
     image.timer[197] = 4;
-    const SystemInfo& sys = GetDevInfo(image, false).system(2);
+    const DevInfo info = GetDevInfo(image, false);
+    const SystemInfo& sys = info.system(2);
     EXPECT_FLOAT_EQ(sys.gmin[0], 0.1f);
     EXPECT_FLOAT_EQ(sys.gmax[0], 30.0f);
     EXPECT_EQ(sys.du[0], 50);
