@@ -18,8 +18,8 @@ std::string SystemJson(int number, const SystemInfo& sys) {
            ",\"pressChannels\":" + JsonArray(sys.pressChannels) +
            ",\"channelMarks\":" + JsonArray(sys.channelMarks) + ",\"gmin\":" + JsonArray(sys.gmin) +
            ",\"gmax\":" + JsonArray(sys.gmax) + ",\"dTmin\":" + JsonNumber(sys.dTmin) +
-           ",\"du\":" + JsonArray(sys.du) + ",\"linkedSystem\":" + std::to_string(sys.linkedSystem) +
-           "}";
+           ",\"du\":" + JsonArray(sys.du) +
+           ",\"linkedSystem\":" + std::to_string(sys.linkedSystem) + "}";
 }
 
 }  // namespace

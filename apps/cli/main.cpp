@@ -10,13 +10,14 @@ using quorlex::cli::Command;
 constexpr Command kCommands[] = {
     {"scan", "scan ФАЙЛ                     отчет сканирования дампа памяти",
      quorlex::cli::RunScan},
-    {"days", "days ФАЙЛ --area hourly|daily|monthly [--hide-first]\n"
-             "                                   строки списка дат окна статистики",
+    {"days",
+     "days ФАЙЛ --area hourly|daily|monthly [--hide-first]\n"
+     "                                   строки списка дат окна статистики",
      quorlex::cli::RunDays},
-    {"info", "info ФАЙЛ [--old-brena]       информация о приборе (JSON)",
-     quorlex::cli::RunInfo},
-    {"records", "records ФАЙЛ --area hourly|daily|monthly --system N [--old-brena]\n"
-                "                                   записи архива по системе (JSON Lines)",
+    {"info", "info ФАЙЛ [--old-brena]       информация о приборе (JSON)", quorlex::cli::RunInfo},
+    {"records",
+     "records ФАЙЛ --area hourly|daily|monthly --system N [--old-brena]\n"
+     "                                   записи архива по системе (JSON Lines)",
      quorlex::cli::RunRecords},
 };
 

@@ -165,9 +165,12 @@ int Du_Orla(const StatImage& image, int channel) {
 
 DevInfo GetDevInfo(const StatImage& image, bool oldBrena) {
     switch (image.model) {
-        case Model::Brena: return GetBrenaInfo(image, oldBrena);
-        case Model::Orla: return GetOrlaInfo(image);
-        case Model::None: break;
+        case Model::Brena:
+            return GetBrenaInfo(image, oldBrena);
+        case Model::Orla:
+            return GetOrlaInfo(image);
+        case Model::None:
+            break;
     }
     return {};
 }

@@ -10,9 +10,9 @@
 
 namespace quorlex {
 
-inline constexpr int kMaxSystems = 6;     // Vesko-Brena; a Vesko-Orla serves up to four
-inline constexpr int kChannelSlots = 4;   // flow, temperature and pressure positions of a system
-inline constexpr int kFlowLimitSlots = 3; // positions with flow limits and nominal diameters
+inline constexpr int kMaxSystems = 6;      // Vesko-Brena; a Vesko-Orla serves up to four
+inline constexpr int kChannelSlots = 4;    // flow, temperature and pressure positions of a system
+inline constexpr int kFlowLimitSlots = 3;  // positions with flow limits and nominal diameters
 
 // Arrays are 0-based: element k belongs to position k + 1 of the system.
 struct SystemInfo {

@@ -25,7 +25,8 @@ public:
     float f32(std::size_t offset) const { return ReadF32BE(r_ + offset); }
     // A total is split into an unsigned integer part and a float fraction.
     double total(std::size_t intField, std::size_t floatField, int number) const {
-        return double(u32(intField + 4 * (number - 1))) + double(f32(floatField + 4 * (number - 1)));
+        return double(u32(intField + 4 * (number - 1))) +
+               double(f32(floatField + 4 * (number - 1)));
     }
 
 private:
@@ -94,8 +95,8 @@ std::string OrlaFlags(std::uint8_t b, std::uint16_t w, bool shortOfTime) {
     return flags;
 }
 
-void DecodeBrena(const StatImage& image, const SystemInfo& sys, const RecordPair& pair,
-                 int system, int areaBase, DecodedValues& v) {
+void DecodeBrena(const StatImage& image, const SystemInfo& sys, const RecordPair& pair, int system,
+                 int areaBase, DecodedValues& v) {
     using namespace brena_record;
     const RecordReader& r = pair.current;
     for (int k = 0; k < kChannelSlots; ++k) {
@@ -149,8 +150,8 @@ void DecodeOrla(const SystemInfo& sys, const RecordPair& pair, int system, int a
     }
 
     SetSystemTimes(pair, kSystemTimes, system, v);
-    v.flagsText = OrlaFlags(r.byte(kErrorByte + system - 1),
-                            r.u16(kErrorWord + 2 * (system - 1)), ShortOfTime(v, areaBase));
+    v.flagsText = OrlaFlags(r.byte(kErrorByte + system - 1), r.u16(kErrorWord + 2 * (system - 1)),
+                            ShortOfTime(v, areaBase));
 }
 
 bool RecordInFlash(const StatImage& image, std::size_t offset) {
@@ -189,7 +190,8 @@ DecodedValues DecodeRecord(const StatImage& image, const DevInfo& info, const Re
     RecordPair pair{RecordReader(image.flash.data() + offset), std::nullopt};
     if (position > areaBase && position > 0) {
         const std::uint32_t previous = index[position - 1].offset;
-        if (RecordInFlash(image, previous)) pair.previous = RecordReader(image.flash.data() + previous);
+        if (RecordInFlash(image, previous))
+            pair.previous = RecordReader(image.flash.data() + previous);
     }
 
     if (image.model == Model::Orla)

@@ -26,11 +26,11 @@ enum TimeCounter { kTrab, kTnar, kTmin, kTmax, kTdt, kTtn, kTimeCounters };
 // One record decoded for one system. Element k of the four-element arrays belongs to
 // position k + 1 of the system's flow, temperature or pressure channels.
 struct DecodedValues {
-    std::array<double, 4> heat{}, heatInc{};      // Gcal
-    std::array<double, 4> mass{}, massInc{};      // t
-    std::array<double, 4> volume{}, volumeInc{};  // m3
-    std::array<double, 4> temp{};                 // degrees C
-    std::array<double, 4> press{};                // MPa
+    std::array<double, 4> heat{}, heatInc{};                   // Gcal
+    std::array<double, 4> mass{}, massInc{};                   // t
+    std::array<double, 4> volume{}, volumeInc{};               // m3
+    std::array<double, 4> temp{};                              // degrees C
+    std::array<double, 4> press{};                             // MPa
     std::array<double, kTimeCounters> timeTotal{}, timeInc{};  // hours
     std::string flagsText = "000000000000";
 };

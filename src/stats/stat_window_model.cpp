@@ -32,9 +32,12 @@ Date AddDays(Date date, int days) {
 
 Area AreaOf(DataType type) {
     switch (type) {
-        case DataType::Hourly: return Area::Hourly;
-        case DataType::Monthly: return Area::Monthly;
-        case DataType::Daily: break;
+        case DataType::Hourly:
+            return Area::Hourly;
+        case DataType::Monthly:
+            return Area::Monthly;
+        case DataType::Daily:
+            break;
     }
     return Area::Daily;
 }

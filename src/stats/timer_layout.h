@@ -7,12 +7,12 @@
 namespace quorlex {
 
 namespace brena_timer {
-inline constexpr std::size_t kSystemCount = 0;   // valid 1..6
-inline constexpr std::size_t kType = 1;          // + system - 1
-inline constexpr std::size_t kFlowMask = 7;      // + system - 1
-inline constexpr std::size_t kTempMask = 13;     // + system - 1
-inline constexpr std::size_t kPressMask = 19;    // + system - 1
-inline constexpr std::size_t kMarkMaskA = 25;    // both masks decide the channel marks
+inline constexpr std::size_t kSystemCount = 0;  // valid 1..6
+inline constexpr std::size_t kType = 1;         // + system - 1
+inline constexpr std::size_t kFlowMask = 7;     // + system - 1
+inline constexpr std::size_t kTempMask = 13;    // + system - 1
+inline constexpr std::size_t kPressMask = 19;   // + system - 1
+inline constexpr std::size_t kMarkMaskA = 25;   // both masks decide the channel marks
 inline constexpr std::size_t kMarkMaskB = 30;
 inline constexpr std::size_t kProgrammedTemp = 36;    // float, + 4 (channel - 1), channel >= 8
 inline constexpr std::size_t kDTmin = 68;             // float, + 4 (system - 1)
@@ -28,7 +28,7 @@ inline constexpr int kSystemLimit = 6;
 }  // namespace brena_timer
 
 namespace orla_timer {
-inline constexpr std::size_t kSystemCount = 0;      // valid 1..4
+inline constexpr std::size_t kSystemCount = 0;  // valid 1..4
 inline constexpr std::size_t kSerialNumber = 124;
 inline constexpr std::size_t kDiameterCode = 196;   // channels 1 and 2: + channel - 1
 inline constexpr std::size_t kDiameterMm = 200;     // channels 3 and 4: u16, + 2 (channel - 3)
@@ -38,7 +38,7 @@ inline constexpr std::size_t kLowerFactor = 224;    // units of 0.0005, + channe
 inline constexpr std::size_t kSystemBlocks = 1536;  // 64 bytes per system
 inline constexpr std::size_t kSystemBlockSize = 64;
 inline constexpr std::size_t kBlockType = 0;
-inline constexpr std::size_t kBlockFlow = 5;   // 0-based channel numbers
+inline constexpr std::size_t kBlockFlow = 5;  // 0-based channel numbers
 inline constexpr std::size_t kBlockTemp = 13;
 inline constexpr std::size_t kBlockPress = 21;
 inline constexpr std::size_t kBlockDTmin = 40;

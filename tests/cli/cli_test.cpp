@@ -53,9 +53,9 @@ StatImage BrenaMeter() {
     StatImage image = testing::EmptyImage(Model::Brena);
     std::uint8_t* t = image.timer.data();
     t[0] = 2;
-    t[1] = 8;      // system 1: with a linked system
-    t[2] = 5;      // system 2: flow meter
-    t[7] = 0x01;   // flow masks
+    t[1] = 8;     // system 1: with a linked system
+    t[2] = 5;     // system 2: flow meter
+    t[7] = 0x01;  // flow masks
     t[8] = 0x0C;
     t[13] = 0x03;  // temperatures 1, 2 of system 1
     t[19] = 0x01;
@@ -75,12 +75,12 @@ StatImage BrenaMeter() {
         const bool newer = slot == 864;
         PutRecord(image, slot, {newer ? 5 : 0, newer ? 2 : 1, 3, 8});
         std::uint8_t* r = RecordAt(image, slot);
-        r[280] = 3;                                  // scale code of channel 1
-        WriteU32BE(r + 28, newer ? 1245 : 1235);     // volume
+        r[280] = 3;                               // scale code of channel 1
+        WriteU32BE(r + 28, newer ? 1245 : 1235);  // volume
         WriteF32BE(r + 4, newer ? 0.25f : 0.5f);
-        WriteU32BE(r + 76, newer ? 2100 : 2000);     // mass
-        WriteU32BE(r + 124, newer ? 2326 : 1163);    // heat
-        WriteF32BE(r + 286, newer ? 71.5f : 70.25f); // temperature 1
+        WriteU32BE(r + 76, newer ? 2100 : 2000);      // mass
+        WriteU32BE(r + 124, newer ? 2326 : 1163);     // heat
+        WriteF32BE(r + 286, newer ? 71.5f : 70.25f);  // temperature 1
         WriteU32BE(r + 156, newer ? 7200 : 3600);
         WriteU32BE(r + 160, newer ? 172800 : 86400);
         r[362] = newer ? 0x01 : 0x00;
@@ -94,8 +94,8 @@ StatImage BrenaMeter() {
 
 TEST(Cli, RecordsOfADailyAreaAsJsonLines) {
     TempDir dir;
-    const CliRun run = RunCli(dir, {"records", File(dir, "m.Brena", BrenaMeter()), "--area", "daily",
-                                 "--system", "1"});
+    const CliRun run = RunCli(
+        dir, {"records", File(dir, "m.Brena", BrenaMeter()), "--area", "daily", "--system", "1"});
     EXPECT_EQ(run.code, 0);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out,
@@ -114,7 +114,7 @@ TEST(Cli, RecordsOfADailyAreaAsJsonLines) {
 TEST(Cli, RecordsOfAnInactiveSystemAreAllZero) {
     TempDir dir;
     const CliRun run = RunCli(dir, {"records", File(dir, "m.Brena", BrenaMeter()), "--system", "3",
-                                 "--area", "daily", "--old-brena"});
+                                    "--area", "daily", "--old-brena"});
     EXPECT_EQ(run.code, 0);
     const std::string zero4 = "[0,0,0,0]", zero6 = "[0,0,0,0,0,0]";
     EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1),
@@ -136,12 +136,13 @@ TEST(Cli, RecordsSkipInvalidEntriesAndPrintDamagedFloatsAsNull) {
     }
     RecordAt(image, 1)[0x30] ^= 1;  // damaged: left out
     TempDir dir;
-    const CliRun run = RunCli(dir, {"records", File(dir, "m.Orla", image), "--area", "hourly",
-                                 "--system", "1"});
+    const CliRun run =
+        RunCli(dir, {"records", File(dir, "m.Orla", image), "--area", "hourly", "--system", "1"});
     EXPECT_EQ(run.code, 0);
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 2);
-    EXPECT_NE(run.out.find("\"pos\":0,\"offset\":0,\"stamp\":\"17.03.08 00\",\"heat\":[null,0,0,0]"),
-              std::string::npos);
+    EXPECT_NE(
+        run.out.find("\"pos\":0,\"offset\":0,\"stamp\":\"17.03.08 00\",\"heat\":[null,0,0,0]"),
+        std::string::npos);
     EXPECT_NE(run.out.find("\"pos\":1,\"offset\":512,\"stamp\":\"17.03.08 02\""),
               std::string::npos);
     // The hour of the damaged record is missing: two hours counted against one.
@@ -236,8 +237,7 @@ TEST(Cli, FileErrorsGiveTheProgramsMessage) {
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, "Файл " + shortFile + " имеет неверный размер.\n");
     }
-    const CliRun records =
-        RunCli(dir, {"records", shortFile, "--area", "daily", "--system", "1"});
+    const CliRun records = RunCli(dir, {"records", shortFile, "--area", "daily", "--system", "1"});
     EXPECT_EQ(records.code, 1);
     EXPECT_EQ(records.err, "Файл " + shortFile + " имеет неверный размер.\n");
 }
@@ -255,19 +255,19 @@ TEST_P(CliUsageTest, WrongArgumentsPrintTheUsage) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Cli, CliUsageTest,
-    ::testing::Values(std::vector<std::string>{}, std::vector<std::string>{"export", "FILE"},
-                      std::vector<std::string>{"scan"},
-                      std::vector<std::string>{"scan", "FILE", "FILE"},
-                      std::vector<std::string>{"scan", "FILE", "--hide-first"},
-                      std::vector<std::string>{"days", "FILE"},
-                      std::vector<std::string>{"days", "FILE", "--area"},
-                      std::vector<std::string>{"days", "FILE", "--area", "weekly"},
-                      std::vector<std::string>{"days", "FILE", "--area", "daily", "--area", "daily"},
-                      std::vector<std::string>{"records", "FILE", "--area", "daily"},
-                      std::vector<std::string>{"records", "FILE", "--area", "daily", "--system", "0"},
-                      std::vector<std::string>{"records", "FILE", "--area", "daily", "--system", "7"},
-                      std::vector<std::string>{"records", "FILE", "--area", "daily", "--system", "1x"},
-                      std::vector<std::string>{"info", "--old-brena"}));
+    ::testing::Values(
+        std::vector<std::string>{}, std::vector<std::string>{"export", "FILE"},
+        std::vector<std::string>{"scan"}, std::vector<std::string>{"scan", "FILE", "FILE"},
+        std::vector<std::string>{"scan", "FILE", "--hide-first"},
+        std::vector<std::string>{"days", "FILE"},
+        std::vector<std::string>{"days", "FILE", "--area"},
+        std::vector<std::string>{"days", "FILE", "--area", "weekly"},
+        std::vector<std::string>{"days", "FILE", "--area", "daily", "--area", "daily"},
+        std::vector<std::string>{"records", "FILE", "--area", "daily"},
+        std::vector<std::string>{"records", "FILE", "--area", "daily", "--system", "0"},
+        std::vector<std::string>{"records", "FILE", "--area", "daily", "--system", "7"},
+        std::vector<std::string>{"records", "FILE", "--area", "daily", "--system", "1x"},
+        std::vector<std::string>{"info", "--old-brena"}));
 
 }  // namespace
 }  // namespace quorlex

@@ -64,11 +64,13 @@ INSTANTIATE_TEST_SUITE_P(
     Conversions, ValidStampDateTest,
     ::testing::Values(StampDateCase{0x17, 0x03, 0x08, true}, StampDateCase{0x00, 0x03, 0x08, false},
                       StampDateCase{0x32, 0x03, 0x08, false}, StampDateCase{0x31, 0x03, 0x08, true},
-                      StampDateCase{0x01, 0x00, 0x08, false}, StampDateCase{0x01, 0x13, 0x08, false},
-                      StampDateCase{0x01, 0x12, 0x99, true}, StampDateCase{0x01, 0x01, 0x0A, true},
+                      StampDateCase{0x01, 0x00, 0x08, false},
+                      StampDateCase{0x01, 0x13, 0x08, false}, StampDateCase{0x01, 0x12, 0x99, true},
+                      StampDateCase{0x01, 0x01, 0x0A, true},
                       StampDateCase{0x1A, 0x01, 0x08, true},  // 0x1A decodes to 20
                       StampDateCase{0x31, 0x02, 0x08, true},  // no check against the month
-                      StampDateCase{0x01, 0x01, 0xA0, false}, StampDateCase{0xFF, 0xFF, 0xFF, false}));
+                      StampDateCase{0x01, 0x01, 0xA0, false},
+                      StampDateCase{0xFF, 0xFF, 0xFF, false}));
 
 TEST(Conversions, BcdDecodesWithoutCheckingNibbles) {
     EXPECT_EQ(BcdToByte(0x42), 42);

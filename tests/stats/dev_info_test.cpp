@@ -42,13 +42,11 @@ TEST_P(SystemCountTest, CountOutsideTheModelsRangeMeansNoSystems) {
     const DevInfo info = GetDevInfo(image, false);
     for (int s = 1; s <= kMaxSystems; ++s) EXPECT_EQ(info.active(s), s <= active) << s;
 }
-INSTANTIATE_TEST_SUITE_P(DevInfo, SystemCountTest,
-                         ::testing::Values(std::tuple(Model::Brena, 6, 6),
-                                           std::tuple(Model::Brena, 7, 0),
-                                           std::tuple(Model::Brena, 255, 0),
-                                           std::tuple(Model::Orla, 4, 4),
-                                           std::tuple(Model::Orla, 5, 0),
-                                           std::tuple(Model::Orla, 6, 0)));
+INSTANTIATE_TEST_SUITE_P(
+    DevInfo, SystemCountTest,
+    ::testing::Values(std::tuple(Model::Brena, 6, 6), std::tuple(Model::Brena, 7, 0),
+                      std::tuple(Model::Brena, 255, 0), std::tuple(Model::Orla, 4, 4),
+                      std::tuple(Model::Orla, 5, 0), std::tuple(Model::Orla, 6, 0)));
 
 TEST(DevInfo, BrenaChannelsFollowTheMaskBits) {
     StatImage image = Brena();
@@ -120,10 +118,10 @@ TEST(DevInfo, BrenaChannelMarksByBothRules) {
 TEST(DevInfo, BrenaFlowLimitsDiameterAndDTmin) {
     StatImage image = Brena();
     image.timer[0] = 2;
-    image.timer[8] = 0x04;                          // system 2: flow channel 3
+    image.timer[8] = 0x04;                            // system 2: flow channel 3
     WriteF32BE(image.timer.data() + 308 + 8, 10.0f);  // Gmax setting of channel 3
-    image.timer[1214 + 2] = 40;                     // lower factor, units of 0.0005
-    image.timer[332 + 2] = 120;                     // upper factor, hundredths
+    image.timer[1214 + 2] = 40;                       // lower factor, units of 0.0005
+    image.timer[332 + 2] = 120;                       // upper factor, hundredths
     WriteU16BE(image.timer.data() + 750 + 4, 65);
     WriteF32BE(image.timer.data() + 68 + 4, 3.5f);
     const DevInfo info = GetDevInfo(image, false);
@@ -197,9 +195,9 @@ TEST(DevInfo, OrlaFlowLimitsAndDTmin) {
     StatImage image = Orla();
     image.timer[0] = 2;
     const std::size_t block = 1536 + 64;
-    image.timer[block] = 8;        // two flow channels
-    image.timer[block + 5] = 1;    // channel 2
-    image.timer[block + 6] = 9;    // channel 10: the meter has no such channel
+    image.timer[block] = 8;      // two flow channels
+    image.timer[block + 5] = 1;  // channel 2
+    image.timer[block + 6] = 9;  // channel 10: the meter has no such channel
     image.timer[block + 40] = 3;
     WriteF32BE(image.timer.data() + 204 + 4, 20.0f);
     image.timer[224 + 1] = 10;

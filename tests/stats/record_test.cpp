@@ -65,16 +65,15 @@ TEST_P(ValidRecordTest, NeedsPlausibleDateAndChecksum) {
         EXPECT_FALSE(ValidRecord(image, offset));
     }
 }
-INSTANTIATE_TEST_SUITE_P(Record, ValidRecordTest,
-                         ::testing::Values(StampCase{0x17, 0x03, 0x08, true},
-                                           StampCase{0x32, 0x03, 0x08, false},
-                                           StampCase{0x17, 0x13, 0x08, false},
-                                           StampCase{0x17, 0x03, 0x99, true},
-                                           StampCase{0x1A, 0x03, 0x08, true},
-                                           StampCase{0x00, 0x00, 0x00, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Record, ValidRecordTest,
+    ::testing::Values(StampCase{0x17, 0x03, 0x08, true}, StampCase{0x32, 0x03, 0x08, false},
+                      StampCase{0x17, 0x13, 0x08, false}, StampCase{0x17, 0x03, 0x99, true},
+                      StampCase{0x1A, 0x03, 0x08, true}, StampCase{0x00, 0x00, 0x00, false}));
 
 TEST(Record, EmptySlotsAreNeverValid) {
-    const StatImage brena = testing::EmptyImage(Model::Brena), orla = testing::EmptyImage(Model::Orla);
+    const StatImage brena = testing::EmptyImage(Model::Brena),
+                    orla = testing::EmptyImage(Model::Orla);
     EXPECT_TRUE(ValidCS(brena, 0));  // all zeros sum to 0x00 but fail the date
     EXPECT_FALSE(ValidRecord(brena, 0));
     EXPECT_FALSE(ValidCS(orla, 0));
@@ -92,8 +91,7 @@ TEST(Record, OffsetsOutsideTheFlashAreInvalid) {
 namespace brena {
 constexpr std::size_t kVolumeFloat = 4, kVolumeInt = 28, kMassFloat = 52, kMassInt = 76,
                       kHeatFloat = 100, kHeatInt = 124, kWork = 156, kTnar = 160, kTmin = 184,
-                      kTdt = 232, kTtn = 256, kScale = 280, kTemp = 286, kPress = 314,
-                      kError = 362;
+                      kTdt = 232, kTtn = 256, kScale = 280, kTemp = 286, kPress = 314, kError = 362;
 }  // namespace brena
 
 void ConfigureBrena(StatImage& image, int system, std::uint8_t type, std::uint8_t flowMask,
@@ -190,8 +188,8 @@ TEST(BrenaDecode, TemperaturesAndPressuresFromRecordOrProgrammedValues) {
     StatImage image = testing::EmptyImage(Model::Brena);
     // Temperature channels 2 and 8, pressure channels 1 and 7.
     ConfigureBrena(image, 1, 0, 0x01, 0x82, 0x41);
-    WriteF32BE(image.timer.data() + 64, 55.5f);   // programmed temperature 8
-    WriteF32BE(image.timer.data() + 140, 0.6f);   // programmed pressure 7
+    WriteF32BE(image.timer.data() + 64, 55.5f);  // programmed temperature 8
+    WriteF32BE(image.timer.data() + 140, 0.6f);  // programmed pressure 7
     std::uint8_t* r = BrenaDay(image, 0);
     WriteF32BE(r + brena::kTemp + 4, 70.25f);
     WriteF32BE(r + brena::kTemp + 28, 99.0f);  // no temperature 8 in the record: not read
@@ -320,14 +318,14 @@ TEST(OrlaDecode, TotalsWithoutDivisorsTemperaturesAndPressuresPerSystem) {
     ConfigureOrla(image, 2, 10, {1, 3});  // two flow, three temperature channels
     PutRecord(image, kOrlaDaily, {0, 17, 3, 8});
     std::uint8_t* r = RecordAt(image, kOrlaDaily);
-    WriteU32BE(r + 0x58 + 4, 500);           // heat of system 2
+    WriteU32BE(r + 0x58 + 4, 500);  // heat of system 2
     WriteF32BE(r + 0x28 + 4, 0.25f);
-    WriteU32BE(r + 0x48 + 4, 70);            // mass of channel 2
-    WriteU32BE(r + 0x38 + 12, 90);           // volume of channel 4
+    WriteU32BE(r + 0x48 + 4, 70);   // mass of channel 2
+    WriteU32BE(r + 0x38 + 12, 90);  // volume of channel 4
     WriteF32BE(r + 0x08 + 12, 0.5f);
     WriteU16BE(r + 0xC8 + 6, std::uint16_t(-1234));  // temperature 1 of system 2
     WriteU16BE(r + 0xC8 + 10, 6550);                 // temperature 3
-    r[0xE0 + 3] = 45;                                 // pressure 1 of system 2
+    r[0xE0 + 3] = 45;                                // pressure 1 of system 2
     r[0xE0 + 5] = 60;
     WriteU32BE(r + 0x68, 7200);  // the operating time is not decoded for Vesko-Orla
     const DecodedValues v = Decode(std::move(image)).at(kOrlaDaily, 2, kOrlaDaily);
@@ -386,18 +384,13 @@ TEST_P(OrlaFlagsTest, ErrorByteAndWord) {
 }
 INSTANTIATE_TEST_SUITE_P(
     OrlaDecode, OrlaFlagsTest,
-    ::testing::Values(OrlaFlagsCase{0x00, 0x0000, "000000000000"},
-                      OrlaFlagsCase{0x01, 0x0000, "100000000001"},
-                      OrlaFlagsCase{0x02, 0x0000, "010000000001"},
-                      OrlaFlagsCase{0x04, 0x0000, "000010000001"},
-                      OrlaFlagsCase{0x08, 0x0000, "001000000010"},
-                      OrlaFlagsCase{0x10, 0x0000, "000100000010"},
-                      OrlaFlagsCase{0x20, 0x0000, "000001000010"},
-                      OrlaFlagsCase{0x40, 0x0000, "000000000100"},
-                      OrlaFlagsCase{0x80, 0x0000, "000000000000"},
-                      OrlaFlagsCase{0x00, 0x8000, "000000001000"},
-                      OrlaFlagsCase{0x00, 0x0100, "000000001000"},
-                      OrlaFlagsCase{0x00, 0x7E00, "000000000000"}));
+    ::testing::Values(
+        OrlaFlagsCase{0x00, 0x0000, "000000000000"}, OrlaFlagsCase{0x01, 0x0000, "100000000001"},
+        OrlaFlagsCase{0x02, 0x0000, "010000000001"}, OrlaFlagsCase{0x04, 0x0000, "000010000001"},
+        OrlaFlagsCase{0x08, 0x0000, "001000000010"}, OrlaFlagsCase{0x10, 0x0000, "000100000010"},
+        OrlaFlagsCase{0x20, 0x0000, "000001000010"}, OrlaFlagsCase{0x40, 0x0000, "000000000100"},
+        OrlaFlagsCase{0x80, 0x0000, "000000000000"}, OrlaFlagsCase{0x00, 0x8000, "000000001000"},
+        OrlaFlagsCase{0x00, 0x0100, "000000001000"}, OrlaFlagsCase{0x00, 0x7E00, "000000000000"}));
 
 TEST(OrlaDecode, ShortHourSetsTheTimeFlag) {
     StatImage image = testing::EmptyImage(Model::Orla);

@@ -96,15 +96,12 @@ TEST_P(ExtensionTest, OnlyDotOrlaMeansVeskoOrla) {
     ASSERT_TRUE(LoadStatFile(path, image).ok());
     EXPECT_EQ(image.model, GetParam().model);
 }
-INSTANTIATE_TEST_SUITE_P(StatImage, ExtensionTest,
-                         ::testing::Values(ExtensionCase{"a.Orla", Model::Orla},
-                                           ExtensionCase{"a.b.Orla", Model::Orla},
-                                           ExtensionCase{"a.orla", Model::Brena},
-                                           ExtensionCase{"a.ORLA", Model::Brena},
-                                           ExtensionCase{"a.Brena", Model::Brena},
-                                           ExtensionCase{"a.dat", Model::Brena},
-                                           ExtensionCase{"a", Model::Brena},
-                                           ExtensionCase{"a.Orla.bak", Model::Brena}));
+INSTANTIATE_TEST_SUITE_P(
+    StatImage, ExtensionTest,
+    ::testing::Values(ExtensionCase{"a.Orla", Model::Orla}, ExtensionCase{"a.b.Orla", Model::Orla},
+                      ExtensionCase{"a.orla", Model::Brena}, ExtensionCase{"a.ORLA", Model::Brena},
+                      ExtensionCase{"a.Brena", Model::Brena}, ExtensionCase{"a.dat", Model::Brena},
+                      ExtensionCase{"a", Model::Brena}, ExtensionCase{"a.Orla.bak", Model::Brena}));
 
 TEST(StatImage, SaveWritesFlashThenTimerWhateverTheSourceSize) {
     TempDir dir;
@@ -130,8 +127,8 @@ TEST(StatImage, SaveIntoMissingFolderFails) {
 
 TEST(StatImage, AcquisitionBufferHoldsTimerFirst) {
     std::vector<std::uint8_t> buffer(kStatFileSize, 0);
-    buffer[0] = 0xAB;                        // timer region
-    buffer[kTimerSize] = 0xCD;               // flash region
+    buffer[0] = 0xAB;           // timer region
+    buffer[kTimerSize] = 0xCD;  // flash region
     const StatImage image = StatImage::FromAcquisition(buffer.data(), Model::Orla);
     EXPECT_EQ(image.timer[0], 0xAB);
     EXPECT_EQ(image.flash[0], 0xCD);

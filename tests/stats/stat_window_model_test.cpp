@@ -21,9 +21,9 @@ void PutHours(StatImage& image, Stamp start, int hours) {
     std::uint8_t stamp[4];
     testing::WriteStamp(stamp, start);
     for (int n = 0; n < hours; ++n) {
-        PutRecord(image, n,
-                  {BcdToByte(stamp[0]), BcdToByte(stamp[1]), BcdToByte(stamp[2]),
-                   BcdToByte(stamp[3])});
+        PutRecord(
+            image, n,
+            {BcdToByte(stamp[0]), BcdToByte(stamp[1]), BcdToByte(stamp[2]), BcdToByte(stamp[3])});
         if (stamp[0] == 0x23) {
             stamp[0] = 0;
             NextDay(stamp);
@@ -100,8 +100,8 @@ TEST(StatWindow, DailyListInTimeOrderWithDates) {
     StatImage image = testing::EmptyImage(Model::Orla);
     PutDays(image, kOrlaDaily, {0, 27, 2, 8}, 4);
     const StatWindowModel window = Filled(std::move(image));
-    EXPECT_EQ(window.lines(), (std::vector<std::string>{"27/02/08", "28/02/08", "29/02/08",
-                                                        "01/03/08"}));
+    EXPECT_EQ(window.lines(),
+              (std::vector<std::string>{"27/02/08", "28/02/08", "29/02/08", "01/03/08"}));
     EXPECT_TRUE(window.multiSelect());
     EXPECT_TRUE(window.endDateEnabled());
     ASSERT_EQ(window.entryDates().size(), 384u);

@@ -1,0 +1,163 @@
+#include "stats/current_readings.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "acquisition/conversions.h"
+#include "stats/dev_info.h"
+#include "stats/stat_image.h"
+#include "stats/timer_layout.h"
+
+namespace quorlex {
+
+namespace {
+
+constexpr const char* kLabels[kCurrentRows] = {
+    "Система",   "Тип",       "Дата",      "Время",     "Q, Гкал",   "M1, тонн",  "M2, тонн",
+    "M3, тонн",  "T1, град.", "T2, град.", "T3, град.", "P1, МПа",   "P2, МПа",   "P3, МПа",
+    "Tнар, ч",   "Tmax, ч",   "Tmin, ч",   "Tdt, ч",    "Tтех.н, ч", "G1, т/ч",   "G2, т/ч",
+    "G3, т/ч",   "V1, м3",    "V2, м3",    "V3, м3"};
+
+enum Row {
+    kType = 1, kDate = 2, kTime = 3, kHeat = 4, kMass = 5, kTemp = 8, kPress = 11,
+    kCounters = 14, kFlow = 19, kVolume = 22,
+};
+
+// Counters in the order of rows 14 to 18: "Tнар", "Tmax", "Tmin", "Tdt", "Tтех.н".
+constexpr std::size_t kBrenaCounters[5] = {1028, 1076, 1052, 1100, 1124};
+constexpr std::size_t kOrlaCounters[5] = {620, 652, 636, 668, 684};
+
+// Reads of the timer region that stay inside it whatever a damaged configuration names.
+class Timer {
+public:
+    explicit Timer(const std::uint8_t* bytes) : bytes_(bytes) {}
+    bool has(std::size_t offset) const { return offset + 4 <= kTimerSize; }
+    float f32(std::size_t offset) const { return has(offset) ? ReadF32BE(bytes_ + offset) : 0; }
+    std::uint32_t u32(std::size_t offset) const {
+        return has(offset) ? ReadU32BE(bytes_ + offset) : 0;
+    }
+    std::uint8_t byte(std::size_t offset) const { return offset < kTimerSize ? bytes_[offset] : 0; }
+    // A running total: float part plus integer part.
+    double total(std::size_t floatAt, std::size_t intAt) const {
+        return double(f32(floatAt)) + double(u32(intAt));
+    }
+
+private:
+    const std::uint8_t* bytes_;
+};
+
+std::string Digits(std::uint8_t a, std::uint8_t b, std::uint8_t c, char separator) {
+    char out[16];
+    std::snprintf(out, sizeof out, "%d%d%c%d%d%c%d%d", a >> 4, a & 15, separator, b >> 4, b & 15,
+                  separator, c >> 4, c & 15);
+    return out;
+}
+
+std::string Total(double value) { return FormatFixed(3, float(value)); }
+std::string Measured(float value) { return FormatFixed(2, value); }
+
+using Column = std::array<std::string, kCurrentColumns>;
+using Cells = std::array<Column, kCurrentRows>;
+
+void FillBrenaSystem(const Timer& t, const SystemInfo& system, int column, Cells& cells) {
+    for (int k = 0; k < 3; ++k) {
+        const int c = system.flowChannels[k];
+        if (c == 0) continue;
+        const std::size_t j = std::size_t(c - 1);
+        const std::uint8_t scale = t.byte(762 + j);
+        const double volumeDivisor = VolumeDivisor(scale);
+        if (k == 0 && system.type != 5) {
+            const double heatDivisor = double(HeatDivisor(scale)) * 1.163;
+            cells[kHeat][column] = Total(t.total(864 + 4 * j, 888 + 4 * j) / heatDivisor);
+        }
+        cells[kMass + k][column] = Total(t.total(816 + 4 * j, 840 + 4 * j) / volumeDivisor);
+        cells[kFlow + k][column] = Measured(t.f32(672 + 4 * j));
+        cells[kVolume + k][column] = Total(t.total(768 + 4 * j, 792 + 4 * j) / volumeDivisor);
+    }
+    for (int k = 0; k < 3; ++k) {
+        if (const int e = system.tempChannels[k]; e != 0) {
+            const std::size_t at = e <= 7 ? 512 + 4 * std::size_t(e - 1) : 36 + 4 * std::size_t(e - 1);
+            cells[kTemp + k][column] = Measured(t.f32(at));
+        }
+        if (const int g = system.pressChannels[k]; g != 0) {
+            const std::size_t at = g <= 6 ? 564 + 4 * std::size_t(g - 1) : 116 + 4 * std::size_t(g - 1);
+            cells[kPress + k][column] = Measured(t.f32(at));
+        }
+    }
+}
+
+void FillOrlaSystem(const Timer& t, const SystemInfo& system, int number, Cells& cells) {
+    const std::size_t s = std::size_t(number - 1);
+    cells[kHeat][number] = Total(t.total(552 + 4 * s, 600 + 4 * s));
+    const OrlaChannelCounts counts = OrlaTypeChannels(system.type);
+    for (int k = 0; k < 3; ++k) {
+        if (k > 0 && counts.flow <= k) break;
+        // A channel number beyond the meter's four flow channels has no current totals.
+        const int c = system.flowChannels[k];
+        if (c >= 1 && c <= orla_timer::kFlowChannels) {
+            const std::size_t j = std::size_t(c - 1);
+            cells[kMass + k][number] = Total(t.total(536 + 4 * j, 584 + 4 * j));
+            cells[kVolume + k][number] = Total(t.total(520 + 4 * j, 568 + 4 * j));
+        }
+        cells[kFlow + k][number] = Measured(t.f32(1920 + 16 * s + 4 * std::size_t(k)));
+    }
+    for (int k = 0; k < 3; ++k) {
+        if (k > 0 && counts.tempPress <= k) break;
+        cells[kTemp + k][number] = Measured(t.f32(1792 + 16 * s + 4 * std::size_t(k)));
+        cells[kPress + k][number] = Measured(t.f32(1856 + 16 * s + 4 * std::size_t(k)));
+    }
+}
+
+}  // namespace
+
+CurrentReadings DecodeCurrentReadings(const std::uint8_t* timer, Model model,
+                                      const std::vector<std::string>& typeNames) {
+    StatImage image;
+    std::copy_n(timer, kTimerSize, image.timer.begin());
+    image.model = model;
+    const DevInfo info = GetDevInfo(image, false);
+    const Timer t(timer);
+    const bool orla = model == Model::Orla;
+
+    CurrentReadings readings;
+    Cells& cells = readings.cells;
+    for (int row = 0; row < kCurrentRows; ++row) {
+        cells[row][0] = kLabels[row];
+        for (int column = 1; column < kCurrentColumns; ++column)
+            cells[row][column] = row == 0 ? std::to_string(column) : "---";
+    }
+    readings.caption = std::string("Текущие показания - ") + std::string(ModelName(model)) +
+                       " № " + std::to_string(info.serialNumber);
+    if (orla) {
+        cells[kDate][1] = Digits(t.byte(513), t.byte(514), t.byte(515), '.');
+        cells[kTime][1] = Digits(t.byte(2036), t.byte(2034), t.byte(2032), ':');
+    } else {
+        cells[kDate][1] = Digits(t.byte(1157), t.byte(1158), t.byte(1159), '.');
+        cells[kTime][1] = Digits(t.byte(1156), t.byte(1155), t.byte(1154), ':');
+    }
+
+    const std::size_t* counters = orla ? kOrlaCounters : kBrenaCounters;
+    for (int number = 1; number <= kMaxSystems; ++number) {
+        const SystemInfo& system = info.system(number);
+        if (!system.active) continue;
+        cells[kType][number] = system.type < typeNames.size() ? typeNames[system.type]
+                                                              : std::to_string(system.type);
+        if (orla) {
+            FillOrlaSystem(t, system, number, cells);
+        } else {
+            FillBrenaSystem(t, system, number, cells);
+        }
+        for (int i = 0; i < 5; ++i)
+            cells[kCounters + i][number] =
+                FormatCounter(t.u32(counters[i] + 4 * std::size_t(number - 1)));
+    }
+    return readings;
+}
+
+std::string FormatCounter(std::uint32_t seconds) {
+    char out[32];
+    std::snprintf(out, sizeof out, "%u:%.2u:%.2u", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    return out;
+}
+
+}  // namespace quorlex
