@@ -1,52 +1,20 @@
 // Runs the quorlex-cli program itself on statistics files and checks its exact output.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <algorithm>
 
 #include "acquisition/conversions.h"
-#include "test_images.h"
+#include "cli_runner.h"
 
 namespace quorlex {
 namespace {
 
+using testing::CliRun;
+using testing::ImageFile;
 using testing::PutRecord;
 using testing::RecordAt;
+using testing::RunCli;
 using testing::TempDir;
-
-struct CliRun {
-    int code;
-    std::string out, err;
-};
-
-std::string Quoted(const std::string& word) {
-    std::string quoted = "'";
-    for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-std::string Slurp(const std::string& path) {
-    std::ostringstream text;
-    text << std::ifstream(path, std::ios::binary).rdbuf();
-    return text.str();
-}
-
-CliRun RunCli(const TempDir& dir, const std::vector<std::string>& args) {
-    std::string command = Quoted(QUORLEX_CLI);
-    for (const std::string& arg : args) command += " " + Quoted(arg);
-    const std::string out = dir.file("stdout"), err = dir.file("stderr");
-    const int status = std::system((command + " >" + Quoted(out) + " 2>" + Quoted(err)).c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
-}
-
-std::string File(const TempDir& dir, const std::string& name, const StatImage& image,
-                 std::size_t size = kStatFileSize) {
-    const std::string path = dir.file(name);
-    testing::WriteImageFile(path, image, size);
-    return path;
-}
 
 // A Vesko-Brena meter with two systems and two daily records of system 1.
 StatImage BrenaMeter() {
@@ -94,8 +62,8 @@ StatImage BrenaMeter() {
 
 TEST(Cli, RecordsOfADailyAreaAsJsonLines) {
     TempDir dir;
-    const CliRun run = RunCli(
-        dir, {"records", File(dir, "m.Brena", BrenaMeter()), "--area", "daily", "--system", "1"});
+    const CliRun run = RunCli(dir, {"records", ImageFile(dir, "m.Brena", BrenaMeter()), "--area",
+                                    "daily", "--system", "1"});
     EXPECT_EQ(run.code, 0);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out,
@@ -113,8 +81,8 @@ TEST(Cli, RecordsOfADailyAreaAsJsonLines) {
 
 TEST(Cli, RecordsOfAnInactiveSystemAreAllZero) {
     TempDir dir;
-    const CliRun run = RunCli(dir, {"records", File(dir, "m.Brena", BrenaMeter()), "--system", "3",
-                                    "--area", "daily", "--old-brena"});
+    const CliRun run = RunCli(dir, {"records", ImageFile(dir, "m.Brena", BrenaMeter()), "--system",
+                                    "3", "--area", "daily", "--old-brena"});
     EXPECT_EQ(run.code, 0);
     const std::string zero4 = "[0,0,0,0]", zero6 = "[0,0,0,0,0,0]";
     EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1),
@@ -136,8 +104,8 @@ TEST(Cli, RecordsSkipInvalidEntriesAndPrintDamagedFloatsAsNull) {
     }
     RecordAt(image, 1)[0x30] ^= 1;  // damaged: left out
     TempDir dir;
-    const CliRun run =
-        RunCli(dir, {"records", File(dir, "m.Orla", image), "--area", "hourly", "--system", "1"});
+    const CliRun run = RunCli(
+        dir, {"records", ImageFile(dir, "m.Orla", image), "--area", "hourly", "--system", "1"});
     EXPECT_EQ(run.code, 0);
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 2);
     EXPECT_NE(
@@ -152,7 +120,7 @@ TEST(Cli, RecordsSkipInvalidEntriesAndPrintDamagedFloatsAsNull) {
 
 TEST(Cli, InfoAsOneJsonObject) {
     TempDir dir;
-    const CliRun run = RunCli(dir, {"info", File(dir, "m.Brena", BrenaMeter())});
+    const CliRun run = RunCli(dir, {"info", ImageFile(dir, "m.Brena", BrenaMeter())});
     EXPECT_EQ(run.code, 0);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out,
@@ -170,7 +138,7 @@ TEST(Cli, InfoAsOneJsonObject) {
 
 TEST(Cli, InfoOfAFlashOnlyFileHasNoSystems) {
     TempDir dir;
-    const CliRun run = RunCli(dir, {"info", File(dir, "m.Brena", BrenaMeter(), kFlashSize)});
+    const CliRun run = RunCli(dir, {"info", ImageFile(dir, "m.Brena", BrenaMeter(), kFlashSize)});
     EXPECT_EQ(run.code, 0);
     EXPECT_EQ(run.out,
               "{\"serialNumber\":0,\"versionText\":\"" + std::string() +
@@ -180,7 +148,7 @@ TEST(Cli, InfoOfAFlashOnlyFileHasNoSystems) {
 
 TEST(Cli, DaysOfEachArea) {
     TempDir dir;
-    const std::string file = File(dir, "m.Brena", BrenaMeter());
+    const std::string file = ImageFile(dir, "m.Brena", BrenaMeter());
     EXPECT_EQ(RunCli(dir, {"days", file, "--area", "daily"}).out, "01.03.08\n02.03.08\n");
     EXPECT_EQ(RunCli(dir, {"days", file, "--area", "daily", "--hide-first"}).out, "02.03.08\n");
     EXPECT_EQ(RunCli(dir, {"days", file, "--hide-first", "--area", "hourly"}).out,
@@ -195,10 +163,10 @@ TEST(Cli, DaysOfAVeskoOrlaUseSlashes) {
     PutRecord(image, 1536 + 7, {0, 9, 11, 10});
     PutRecord(image, 1536 + 2, {0, 8, 11, 10});
     TempDir dir;
-    EXPECT_EQ(RunCli(dir, {"days", File(dir, "m.Orla", image), "--area", "daily"}).out,
+    EXPECT_EQ(RunCli(dir, {"days", ImageFile(dir, "m.Orla", image), "--area", "daily"}).out,
               "08/11/10\n09/11/10\n");
     // The same bytes under another extension are a Vesko-Brena image without valid days.
-    EXPECT_EQ(RunCli(dir, {"days", File(dir, "m.orla", image), "--area", "daily"}).out, "");
+    EXPECT_EQ(RunCli(dir, {"days", ImageFile(dir, "m.orla", image), "--area", "daily"}).out, "");
 }
 
 TEST(Cli, ScanReportLines) {
@@ -207,7 +175,7 @@ TEST(Cli, ScanReportLines) {
     PutRecord(image, 1536 + 1, {0, 11, 1, 9});
     RecordAt(image, 1536 + 1)[20] ^= 2;
     TempDir dir;
-    const CliRun run = RunCli(dir, {"scan", File(dir, "m.Orla", image, 600000)});
+    const CliRun run = RunCli(dir, {"scan", ImageFile(dir, "m.Orla", image, 600000)});
     EXPECT_EQ(run.code, 0);
     EXPECT_EQ(run.out,
               "--- Часовые записи ---\n\n\n"
@@ -230,7 +198,7 @@ TEST(Cli, FileErrorsGiveTheProgramsMessage) {
     EXPECT_EQ(absent.out, "");
     EXPECT_EQ(absent.err, "Невозможно открыть файл " + missing + "\n");
 
-    const std::string shortFile = File(dir, "short.Orla", BrenaMeter(), kFlashSize - 1);
+    const std::string shortFile = ImageFile(dir, "short.Orla", BrenaMeter(), kFlashSize - 1);
     for (const char* command : {"scan", "info"}) {
         const CliRun run = RunCli(dir, {command, shortFile});
         EXPECT_EQ(run.code, 1);
@@ -247,7 +215,7 @@ TEST_P(CliUsageTest, WrongArgumentsPrintTheUsage) {
     TempDir dir;
     std::vector<std::string> args = GetParam();
     for (std::string& arg : args)
-        if (arg == "FILE") arg = File(dir, "m.Brena", BrenaMeter());
+        if (arg == "FILE") arg = ImageFile(dir, "m.Brena", BrenaMeter());
     const CliRun run = RunCli(dir, args);
     EXPECT_EQ(run.code, 2);
     EXPECT_EQ(run.out, "");

@@ -1,0 +1,42 @@
+#include "cli_runner.h"
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace quorlex::testing {
+
+namespace {
+
+std::string Quoted(const std::string& word) {
+    std::string quoted = "'";
+    for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::string Slurp(const std::string& path) {
+    std::ostringstream text;
+    text << std::ifstream(path, std::ios::binary).rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+CliRun RunCli(const TempDir& dir, const std::vector<std::string>& args) {
+    std::string command = Quoted(QUORLEX_CLI);
+    for (const std::string& arg : args) command += " " + Quoted(arg);
+    const std::string out = dir.file("stdout"), err = dir.file("stderr");
+    const int status = std::system((command + " >" + Quoted(out) + " 2>" + Quoted(err)).c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
+}
+
+std::string ImageFile(const TempDir& dir, const std::string& name, const StatImage& image,
+                      std::size_t size) {
+    const std::string path = dir.file(name);
+    WriteImageFile(path, image, size);
+    return path;
+}
+
+}  // namespace quorlex::testing

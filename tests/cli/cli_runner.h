@@ -1,0 +1,24 @@
+// Runs the quorlex-cli program as a user would and keeps what it printed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "stats/stat_image.h"
+#include "test_images.h"
+
+namespace quorlex::testing {
+
+struct CliRun {
+    int code;
+    std::string out, err;
+};
+
+// The program's output and exit code; dir keeps its printed streams.
+CliRun RunCli(const TempDir& dir, const std::vector<std::string>& args);
+
+// Writes the image as a statistics file of the given size into dir and returns its path.
+std::string ImageFile(const TempDir& dir, const std::string& name, const StatImage& image,
+                      std::size_t size = kStatFileSize);
+
+}  // namespace quorlex::testing
