@@ -24,6 +24,14 @@ std::string LineText(PackedStamp key, Model model) {
     return text;
 }
 
+// Keys carry a two-digit year: a picker date outside 2000..2099 has none and selects nothing,
+// rather than the same day of another century.
+std::optional<PackedStamp> PickerKey(Date date) {
+    const int y = int(date.year());
+    if (y < 2000 || y > 2099) return std::nullopt;
+    return DateToKey(date);
+}
+
 Date AddDays(Date date, int days) {
     return Date{std::chrono::sys_days{date} + std::chrono::days{days}};
 }
@@ -129,20 +137,21 @@ void StatWindowModel::BegDatePickerChange(Date begDate, Date endDate) {
     if (dataType_ != DataType::Monthly && endDate_ > longest) endDate_ = longest;
 
     ClearSelection();
-    const PackedStamp begKey = DateToKey(begDate_);
+    const auto begKey = PickerKey(begDate_);
     if (dataType_ == DataType::Hourly) {
-        for (std::size_t k = selected_.size(); k-- > 0;) {
-            if (LineKey(int(k)) == begKey) {
+        for (std::size_t k = selected_.size(); begKey && k-- > 0;) {
+            if (LineKey(int(k)) == *begKey) {
                 selected_[k] = true;
                 break;
             }
         }
         return;
     }
-    const PackedStamp endKey = DateToKey(endDate_);
-    for (std::size_t k = 0; k < selected_.size(); ++k) {
+    // An end beyond 2099 still closes a period that began within the century.
+    const PackedStamp endKey = PickerKey(endDate_).value_or(0x99123100u);
+    for (std::size_t k = 0; begKey && k < selected_.size(); ++k) {
         const PackedStamp key = LineKey(int(k));
-        selected_[k] = key >= begKey && key <= endKey;
+        selected_[k] = key >= *begKey && key <= endKey;
     }
 }
 

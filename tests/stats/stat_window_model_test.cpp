@@ -208,6 +208,33 @@ TEST(StatWindow, PeriodSelectsDailyLinesBetweenBothDates) {
     EXPECT_EQ(window.selectedLines(), (std::vector<int>{1, 2, 3}));
     window.BegDatePickerChange(D(2012, 1, 1), D(2012, 1, 2));
     EXPECT_TRUE(window.selectedLines().empty());
+    // The same days a century later are no days of this meter.
+    window.BegDatePickerChange(D(2110, 12, 31), D(2111, 1, 2));
+    EXPECT_TRUE(window.selectedLines().empty());
+    window.RadioButtonHClick(DataType::Monthly);
+    window.BegDatePickerChange(D(2011, 1, 1), D(2150, 1, 1));
+    EXPECT_TRUE(window.selectedLines().empty());  // no monthly records
+}
+
+TEST(StatWindow, PeriodEndingBeyondTheCenturyKeepsItsStart) {
+    StatImage image = testing::EmptyImage(Model::Brena);
+    PutRecord(image, kBrenaMonthly, {0, 1, 2, 99});
+    PutRecord(image, kBrenaMonthly + 1, {0, 1, 3, 99});
+    StatWindowModel window = Filled(std::move(image));
+    window.RadioButtonHClick(DataType::Monthly);
+    window.BegDatePickerChange(D(2099, 3, 1), D(2100, 6, 1));
+    EXPECT_EQ(window.selectedLines(), std::vector<int>{1});
+}
+
+TEST(StatWindow, HourlyStartBeforeTheCenturySelectsNothing) {
+    StatImage image = testing::EmptyImage(Model::Brena);
+    PutHours(image, {0, 1, 3, 99}, 24);
+    StatWindowModel window = Filled(std::move(image));
+    window.RadioButtonHClick(DataType::Hourly);
+    window.BegDatePickerChange(D(2099, 3, 1), D(2099, 3, 1));
+    EXPECT_EQ(window.selectedLines(), std::vector<int>{0});
+    window.BegDatePickerChange(D(1999, 3, 1), D(1999, 3, 1));
+    EXPECT_TRUE(window.selectedLines().empty());
 }
 
 TEST(StatWindow, SelectedDailyLinesFillThePickers) {
