@@ -1,9 +1,10 @@
 #include "link/fd_link.h"
 
-#include <cerrno>
-#include <chrono>
 #include <poll.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
 
 #include "link/link_timing.h"
 

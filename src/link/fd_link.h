@@ -2,11 +2,12 @@
 // small buffer, waited on with poll(), written until every byte went out or the line stalls.
 #pragma once
 
+#include <sys/types.h>
+
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <sys/types.h>
 
 #include "link/link.h"
 

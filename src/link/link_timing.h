@@ -15,10 +15,10 @@
 
 namespace quorlex {
 
-inline constexpr int kSerialReadMs = 25;     // one-byte read of a COM port: 5 ms a byte + 20 ms
-inline constexpr int kEmptyReadSleepMs = 20;  // the old sleep after an empty read
-inline constexpr int kStopPollMs = 20;        // longest wait between two looks at StopRequested
-inline constexpr int kRetryPauseStepMs = 20;  // the pause between attempts is made of these steps
+inline constexpr int kSerialReadMs = 25;        // one-byte read of a COM port: 5 ms a byte + 20 ms
+inline constexpr int kEmptyReadSleepMs = 20;    // the old sleep after an empty read
+inline constexpr int kStopPollMs = 20;          // longest wait between two looks at StopRequested
+inline constexpr int kRetryPauseStepMs = 20;    // the pause between attempts is made of these steps
 inline constexpr int kConnectTimeoutMs = 5000;  // a converter that does not answer, not minutes
 inline constexpr int kWriteTimeoutMs = 2000;    // a line that takes no bytes for this long failed
 
@@ -47,12 +47,12 @@ constexpr int RetryPauseSteps(int packetConstMs) {
 // Waits for an answer end as soon as a complete answer line is in, the guard times around the
 // escape "+++" always run in full.
 struct ModemTimings {
-    int stepMs = 100;           // waits are made of these steps, each followed by a stop check
-    int resetWaitSteps = 25;    // for the answer to "ATZ"
-    int answerPollSteps = 10;   // one poll for the answer to a dial command
-    int failureWaitSteps = 20;  // after an answer that is no connection
-    int retryPauseSteps = 52;   // before the next dial attempt
-    int readTextMs = kTextReadMs;  // bound of one answer read after a wait
+    int stepMs = 100;                // waits are made of these steps, each followed by a stop check
+    int resetWaitSteps = 25;         // for the answer to "ATZ"
+    int answerPollSteps = 10;        // one poll for the answer to a dial command
+    int failureWaitSteps = 20;       // after an answer that is no connection
+    int retryPauseSteps = 52;        // before the next dial attempt
+    int readTextMs = kTextReadMs;    // bound of one answer read after a wait
     int escapeGuardBeforeMs = 500;   // silence before "+++"
     int escapeGuardAfterMs = 1500;   // silence after "+++", before "ATH0"
     int hangUpCommandPauseMs = 500;  // after "ATH0" and after the final "ATZ"

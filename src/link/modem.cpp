@@ -84,8 +84,8 @@ bool ModemConnect(Tmod07& link, const ModemDial& dial, const AddLogLineFn& addLo
     for (int attempt = 1; attempt <= attempts; ++attempt) {
         const bool last = attempt == attempts;
         d.Log(" ");
-        d.Log("-=[Попытка дозвона " + std::to_string(attempt) + " из " +
-              std::to_string(attempts) + "]=-");
+        d.Log("-=[Попытка дозвона " + std::to_string(attempt) + " из " + std::to_string(attempts) +
+              "]=-");
         d.Log(" ");
         d.Send((dial.pulseDial ? "ATDP" : "ATDT") + dial.phoneNo);
 

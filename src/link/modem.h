@@ -13,8 +13,8 @@
 namespace quorlex {
 
 struct ModemDial {
-    std::string phoneNo;       // dialled as typed
-    bool pulseDial = false;    // "ATDP" instead of "ATDT"
+    std::string phoneNo;     // dialled as typed
+    bool pulseDial = false;  // "ATDP" instead of "ATDT"
     std::uint8_t dialAttempts = 3;
     std::int32_t answerPolls = 60;  // polls of about a second for the answer to a dial command
 };

@@ -1,12 +1,13 @@
 #include "link/serial_link.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
-#include <system_error>
 #include <termios.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
 
 #include "link/link_errors.h"
 #include "link/serial_speed.h"
@@ -19,13 +20,16 @@ std::string OpenFailure(const std::string& device, int err) {
     switch (err) {
         case ENOENT:
         case ENODEV:
-        case ENXIO: return "нет устройства " + device;
+        case ENXIO:
+            return "нет устройства " + device;
         case EACCES:
         case EPERM:
             return "нет прав на " + device +
                    " (добавьте пользователя в группу dialout и войдите в систему заново)";
-        case EBUSY: return device + " занят другой программой";
-        default: return device + ": " + std::generic_category().message(err);
+        case EBUSY:
+            return device + " занят другой программой";
+        default:
+            return device + ": " + std::generic_category().message(err);
     }
 }
 

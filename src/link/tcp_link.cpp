@@ -1,13 +1,14 @@
 #include "link/tcp_link.h"
 
 #include <arpa/inet.h>
-#include <cerrno>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <system_error>
 #include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
 
 #include "link/link_errors.h"
 #include "link/link_timing.h"
@@ -60,9 +61,9 @@ LinkOpening TcpLink::Connect(const std::string& address, std::uint16_t port) {
         err = errno == EINPROGRESS ? FinishConnect(fd) : errno;
     if (err != 0) {
         ::close(fd);
-        const std::string reason = err == ETIMEDOUT
-                                       ? "нет ответа за " + std::to_string(kConnectTimeoutMs / 1000) + " с"
-                                       : std::generic_category().message(err);
+        const std::string reason =
+            err == ETIMEDOUT ? "нет ответа за " + std::to_string(kConnectTimeoutMs / 1000) + " с"
+                             : std::generic_category().message(err);
         return Failed(kLinkConnect, "нет соединения с " + peer + ": " + reason);
     }
     const int one = 1;

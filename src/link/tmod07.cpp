@@ -31,9 +31,12 @@ Wait WaitForByte(Link& link, std::uint8_t& byte, int allowanceMs) {
     for (;;) {
         if (StopRequested) return Wait::Stopped;
         switch (link.ReadByte(byte, NextSliceMs(deadline))) {
-            case ReadStatus::Byte: return StopRequested ? Wait::Stopped : Wait::Byte;
-            case ReadStatus::Broken: return Wait::Broken;
-            case ReadStatus::Nothing: break;
+            case ReadStatus::Byte:
+                return StopRequested ? Wait::Stopped : Wait::Byte;
+            case ReadStatus::Broken:
+                return Wait::Broken;
+            case ReadStatus::Nothing:
+                break;
         }
         if (Clock::now() >= deadline) return Wait::Timeout;
     }
@@ -49,10 +52,13 @@ std::optional<std::int32_t> ReceiveReply(Link& link, int firstByteMs, int nextBy
     while (position < length) {
         std::uint8_t byte = 0;
         switch (WaitForByte(link, byte, position == 0 ? firstByteMs : nextByteMs)) {
-            case Wait::Stopped: return std::nullopt;
+            case Wait::Stopped:
+                return std::nullopt;
             case Wait::Timeout:
-            case Wait::Broken: return kLinkTimeout;
-            case Wait::Byte: break;
+            case Wait::Broken:
+                return kLinkTimeout;
+            case Wait::Byte:
+                break;
         }
         rx[position] = byte;
         if (position == 0) {
@@ -144,8 +150,7 @@ Tmod07::Outcome Tmod07::Exchange(std::uint8_t address, std::uint8_t command,
     const int nextByteMs = ByteWaitMs(link_->Kind(), byteConst_);
     for (std::int32_t attempt = 1;; ++attempt) {
         link_->Purge();
-        lastError_ =
-            link_->Write(tx_.data(), frameSize) == frameSize ? kLinkOk : kLinkSendFailed;
+        lastError_ = link_->Write(tx_.data(), frameSize) == frameSize ? kLinkOk : kLinkSendFailed;
         const auto received = ReceiveReply(*link_, firstByteMs, nextByteMs, rx_);
         if (!received) {
             lastError_ = kLinkOk;
@@ -184,8 +189,8 @@ void Tmod07::ReadMemory(std::uint8_t address, std::uint8_t command, std::uint8_t
         std::copy_n(rx_.data() + kFrameData, count, dest);
 }
 
-void Tmod07::ReadTimerMemory(std::uint8_t address, std::uint16_t memoryAddress,
-                             std::uint8_t count, std::uint8_t* dest) {
+void Tmod07::ReadTimerMemory(std::uint8_t address, std::uint16_t memoryAddress, std::uint8_t count,
+                             std::uint8_t* dest) {
     const std::uint8_t data[] = {std::uint8_t(memoryAddress >> 8), std::uint8_t(memoryAddress),
                                  count};
     ReadMemory(address, kCmdMemory, kSubTimerMemory, data, sizeof data, count, dest);
@@ -197,8 +202,8 @@ void Tmod07::ReadInternalMemory(std::uint8_t address, std::uint8_t memoryAddress
     ReadMemory(address, kCmdMemory, kSubInternalMemory, data, sizeof data, count, dest);
 }
 
-void Tmod07::ReadFlashMemory(std::uint8_t address, std::uint32_t memoryAddress,
-                             std::uint8_t count, std::uint8_t* dest) {
+void Tmod07::ReadFlashMemory(std::uint8_t address, std::uint32_t memoryAddress, std::uint8_t count,
+                             std::uint8_t* dest) {
     const std::uint8_t data[] = {count, std::uint8_t(memoryAddress >> 24),
                                  std::uint8_t(memoryAddress >> 16),
                                  std::uint8_t(memoryAddress >> 8), std::uint8_t(memoryAddress)};

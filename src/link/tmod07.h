@@ -39,8 +39,8 @@ public:
     void SetUseSocket(bool useSocket);
     void SetIPAddress(const std::string& address);  // kept only when it contains a "."
     void SetIPPort(std::uint16_t port);
-    void SetByteConst(std::int32_t ms);        // allowance for each reply byte after the first
-    void SetPacketConst(std::int32_t ms);      // allowance for the first byte; pause between attempts
+    void SetByteConst(std::int32_t ms);    // allowance for each reply byte after the first
+    void SetPacketConst(std::int32_t ms);  // allowance for the first byte; pause between attempts
     void SetPacketRetry(std::int32_t attempts);  // attempts per exchange
     // Device that Open(n, ...) opens for COMn; empty (the default) means /dev/ttyS(n-1).
     void SetPortDevice(std::string path);
@@ -81,8 +81,8 @@ public:
                             std::uint8_t* dest);
     void ReadFlashMemory(std::uint8_t address, std::uint32_t memoryAddress, std::uint8_t count,
                          std::uint8_t* dest);
-    void ReadParameterMemory(std::uint8_t address, std::uint16_t memoryAddress,
-                             std::uint8_t count, std::uint8_t* dest);
+    void ReadParameterMemory(std::uint8_t address, std::uint16_t memoryAddress, std::uint8_t count,
+                             std::uint8_t* dest);
 
     // Text channel to a modem (COM links only; on a socket link both do nothing).
     // SendText empties both queues and writes text and terminator (at most 255 bytes);

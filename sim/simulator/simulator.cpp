@@ -1,0 +1,201 @@
+#include "simulator/simulator.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <system_error>
+
+namespace quorlex {
+
+namespace {
+
+std::string SystemError(const std::string& what) {
+    return what + ": " + std::generic_category().message(errno);
+}
+
+timespec Until(std::optional<SimTime> wake) {
+    const auto left = *wake - SimClock::now();
+    if (left <= SimClock::duration::zero()) return {0, 0};
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+    return {static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+}
+
+}  // namespace
+
+struct Simulator::Endpoint {
+    int fd = -1;
+    bool tcp = false;
+    LineSession session;
+    std::vector<std::uint8_t> pending;  // due bytes the descriptor did not take yet
+    bool closed = false;
+
+    Endpoint(int f, bool isTcp, SimCore& core, const LineOptions& options)
+        : fd(f), tcp(isTcp), session(core, options) {}
+    ~Endpoint() { ::close(fd); }
+};
+
+Simulator::Simulator(SimConfig config)
+    : config_(std::move(config)), core_(config_.meters, config_.faults) {}
+
+Simulator::~Simulator() {
+    Stop();
+    endpoints_.clear();
+    for (int fd : {wakeFd_, listenFd_, ptySlaveFd_})
+        if (fd >= 0) ::close(fd);
+}
+
+bool Simulator::OpenPty(std::string& error) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (master < 0) {
+        error = SystemError("posix_openpt");
+        return false;
+    }
+    char name[PATH_MAX];
+    if (::grantpt(master) != 0 || ::unlockpt(master) != 0 ||
+        ::ptsname_r(master, name, sizeof name) != 0) {
+        error = SystemError("pty");
+        ::close(master);
+        return false;
+    }
+    ptyPath_ = name;
+    ptySlaveFd_ = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (ptySlaveFd_ >= 0) {
+        // Raw from the start: a line discipline that echoed would send requests back as replies.
+        termios tio{};
+        if (::tcgetattr(ptySlaveFd_, &tio) == 0) {
+            ::cfmakeraw(&tio);
+            ::tcsetattr(ptySlaveFd_, TCSANOW, &tio);
+        }
+    }
+    endpoints_.push_back(std::make_unique<Endpoint>(master, false, core_, config_.line));
+    return true;
+}
+
+bool Simulator::OpenListener(std::string& error) {
+    listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (listenFd_ < 0) {
+        error = SystemError("socket");
+        return false;
+    }
+    const int one = 1;
+    ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_port = htons(*config_.tcpPort);
+    if (::inet_pton(AF_INET, config_.bindAddress.c_str(), &sa.sin_addr) != 1) {
+        error = "неверный адрес " + config_.bindAddress;
+        return false;
+    }
+    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0 ||
+        ::listen(listenFd_, 4) != 0) {
+        error = SystemError("TCP " + config_.bindAddress + ":" + std::to_string(*config_.tcpPort));
+        return false;
+    }
+    socklen_t len = sizeof sa;
+    ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&sa), &len);
+    tcpPort_ = ntohs(sa.sin_port);
+    return true;
+}
+
+bool Simulator::Start(std::string& error) {
+    if (thread_.joinable()) return true;
+    wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (wakeFd_ < 0) {
+        error = SystemError("eventfd");
+        return false;
+    }
+    if (config_.pty && !OpenPty(error)) return false;
+    if (config_.tcpPort && !OpenListener(error)) return false;
+    thread_ = std::thread([this] { Run(); });
+    return true;
+}
+
+void Simulator::Stop() {
+    if (!thread_.joinable()) return;
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const auto n = ::write(wakeFd_, &one, sizeof one);
+    thread_.join();
+}
+
+void Simulator::Accept() {
+    for (;;) {
+        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) return;
+        const int one = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        endpoints_.push_back(std::make_unique<Endpoint>(fd, true, core_, config_.line));
+        core_.NoteConnection();
+    }
+}
+
+void Simulator::Serve(Endpoint& endpoint, bool readable) {
+    std::uint8_t buffer[4096];
+    while (readable) {
+        const ssize_t n = ::read(endpoint.fd, buffer, sizeof buffer);
+        if (n > 0) {
+            endpoint.session.Receive(SimClock::now(), buffer, static_cast<std::size_t>(n));
+            continue;
+        }
+        // A TCP client that went away ends its line; a pty line stays for the next client.
+        if (endpoint.tcp && (n == 0 || (errno != EAGAIN && errno != EINTR))) endpoint.closed = true;
+        break;
+    }
+    if (endpoint.session.Dropped()) {
+        core_.NoteDrop();
+        endpoint.closed = true;
+    }
+    if (endpoint.closed) return;
+    endpoint.session.TakeDue(SimClock::now(), endpoint.pending);
+    if (endpoint.pending.empty()) return;
+    const ssize_t n =
+        endpoint.tcp
+            ? ::send(endpoint.fd, endpoint.pending.data(), endpoint.pending.size(), MSG_NOSIGNAL)
+            : ::write(endpoint.fd, endpoint.pending.data(), endpoint.pending.size());
+    if (n > 0)
+        endpoint.pending.erase(endpoint.pending.begin(), endpoint.pending.begin() + n);
+    else if (endpoint.tcp && errno != EAGAIN && errno != EINTR)
+        endpoint.closed = true;
+}
+
+void Simulator::Run() {
+    // Replies are paced to the microsecond; the default timer slack would blur that.
+    ::prctl(PR_SET_TIMERSLACK, 1000UL);
+    std::vector<pollfd> fds;
+    for (;;) {
+        fds.clear();
+        fds.push_back({wakeFd_, POLLIN, 0});
+        if (listenFd_ >= 0) fds.push_back({listenFd_, POLLIN, 0});
+        const std::size_t first = fds.size();
+        std::optional<SimTime> wake;
+        for (const auto& endpoint : endpoints_) {
+            const short events = endpoint->pending.empty() ? POLLIN : POLLIN | POLLOUT;
+            fds.push_back({endpoint->fd, events, 0});
+            if (const auto next = endpoint->session.NextWake())
+                wake = wake ? std::min(*wake, *next) : *next;
+        }
+        timespec timeout{};
+        if (wake) timeout = Until(wake);
+        if (::ppoll(fds.data(), fds.size(), wake ? &timeout : nullptr, nullptr) < 0 &&
+            errno != EINTR)
+            return;
+        if (fds[0].revents) return;
+        if (listenFd_ >= 0 && fds[1].revents) Accept();
+
+        for (std::size_t i = 0; i + first < fds.size() && i < endpoints_.size(); ++i)
+            Serve(*endpoints_[i], fds[first + i].revents & (POLLIN | POLLHUP | POLLERR));
+        std::erase_if(endpoints_, [](const auto& e) { return e->closed; });
+    }
+}
+
+}  // namespace quorlex

@@ -1,0 +1,66 @@
+// The meter simulator: meters on one line, reached through a pseudo-terminal (like a COM port)
+// and/or a TCP port (like a serial-to-Ethernet converter), served by a thread of its own.
+// Tests start it in-process; the program quorlex-sim wraps it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "simulator/line_session.h"
+#include "simulator/sim_core.h"
+
+namespace quorlex {
+
+struct SimConfig {
+    std::vector<SimMeter> meters;
+    LineOptions line;
+    FaultPlan faults;
+    bool pty = false;
+    std::optional<std::uint16_t> tcpPort;  // 0 picks a free port
+    std::string bindAddress = "127.0.0.1";
+};
+
+class Simulator {
+public:
+    explicit Simulator(SimConfig config);
+    ~Simulator();
+    Simulator(const Simulator&) = delete;
+    Simulator& operator=(const Simulator&) = delete;
+
+    // Opens the endpoints and starts serving; false with the reason in `error`.
+    bool Start(std::string& error);
+    void Stop();
+
+    const std::string& PtyPath() const { return ptyPath_; }  // the slave to open as a port
+    std::uint16_t TcpPort() const { return tcpPort_; }
+
+    SimStats Stats() const { return core_.Stats(); }
+    void ResetStats() { core_.ResetStats(); }
+    // New faults from the next reply on; the counts start afresh.
+    void SetFaults(const FaultPlan& faults) { core_.SetFaults(faults); }
+
+private:
+    struct Endpoint;
+
+    bool OpenPty(std::string& error);
+    bool OpenListener(std::string& error);
+    void Run();
+    void Accept();
+    void Serve(Endpoint& endpoint, bool readable);
+
+    SimConfig config_;
+    SimCore core_;
+    int wakeFd_ = -1;
+    int listenFd_ = -1;
+    int ptySlaveFd_ = -1;  // held open so that the line stays up between clients
+    std::string ptyPath_;
+    std::uint16_t tcpPort_ = 0;
+    std::vector<std::unique_ptr<Endpoint>> endpoints_;
+    std::thread thread_;
+};
+
+}  // namespace quorlex
