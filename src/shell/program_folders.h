@@ -1,0 +1,47 @@
+// Where the program keeps "Quorlex.ini", "Data", "logs" and "Templates". Every other part
+// asks here instead of building paths of its own.
+//
+// QUORLEX_HOME, when set, names one folder that holds them all. Otherwise a writable folder
+// of the executable holds them all (a portable install). Otherwise the user's XDG folders:
+// the settings in $XDG_CONFIG_HOME/quorlex (~/.config/quorlex), "Data" and "logs" in
+// $XDG_DATA_HOME/quorlex (~/.local/share/quorlex), and "Templates" beside the executable
+// when it is there, else in that data folder.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace quorlex {
+
+struct ProgramFolders {
+    std::filesystem::path settingsFile;
+    std::filesystem::path data;
+    std::filesystem::path logs;
+    std::filesystem::path templates;
+};
+
+// What the choice depends on; empty optionals are unset variables.
+struct FolderInputs {
+    std::filesystem::path executableFolder;
+    bool executableFolderWritable = false;
+    bool templatesBesideExecutable = false;
+    std::optional<std::string> quorlexHome;
+    std::optional<std::string> xdgConfigHome;
+    std::optional<std::string> xdgDataHome;
+    std::optional<std::string> home;
+};
+
+// The inputs of this process: /proc/self/exe and the environment.
+FolderInputs CurrentFolderInputs();
+
+ProgramFolders ResolveProgramFolders(const FolderInputs& inputs);
+
+// The folders of this process.
+ProgramFolders LocateProgramFolders();
+
+// Creates the folder with its parents; on failure returns the user's message
+// "Невозможно создать папку " and the folder.
+std::optional<std::string> CreateFolder(const std::filesystem::path& folder);
+
+}  // namespace quorlex

@@ -1,0 +1,111 @@
+// Where the settings file, "Data", "logs" and "Templates" live.
+#include "shell/program_folders.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "temp_folder.h"
+
+namespace quorlex {
+namespace {
+
+namespace fs = std::filesystem;
+
+FolderInputs Installed() {
+    FolderInputs inputs;
+    inputs.executableFolder = "/opt/quorlex";
+    inputs.home = "/home/ivan";
+    return inputs;
+}
+
+void ExpectFolders(const ProgramFolders& folders, const fs::path& settings, const fs::path& data,
+                   const fs::path& logs, const fs::path& templates) {
+    EXPECT_EQ(folders.settingsFile, settings);
+    EXPECT_EQ(folders.data, data);
+    EXPECT_EQ(folders.logs, logs);
+    EXPECT_EQ(folders.templates, templates);
+}
+
+TEST(ProgramFolders, QuorlexHomeHoldsEverything) {
+    FolderInputs inputs = Installed();
+    inputs.executableFolderWritable = true;
+    inputs.xdgConfigHome = "/xdg/config";
+    inputs.quorlexHome = "/srv/q";
+    ExpectFolders(ResolveProgramFolders(inputs), "/srv/q/Quorlex.ini", "/srv/q/Data", "/srv/q/logs",
+                  "/srv/q/Templates");
+}
+
+TEST(ProgramFolders, WritableExecutableFolderIsAPortableInstall) {
+    FolderInputs inputs = Installed();
+    inputs.executableFolderWritable = true;
+    inputs.quorlexHome = "";  // set but empty counts as unset
+    ExpectFolders(ResolveProgramFolders(inputs), "/opt/quorlex/Quorlex.ini", "/opt/quorlex/Data",
+                  "/opt/quorlex/logs", "/opt/quorlex/Templates");
+}
+
+TEST(ProgramFolders, ReadOnlyInstallUsesTheHomeFolders) {
+    ExpectFolders(ResolveProgramFolders(Installed()), "/home/ivan/.config/quorlex/Quorlex.ini",
+                  "/home/ivan/.local/share/quorlex/Data", "/home/ivan/.local/share/quorlex/logs",
+                  "/home/ivan/.local/share/quorlex/Templates");
+}
+
+TEST(ProgramFolders, XdgFoldersWhenSetAbsolute) {
+    FolderInputs inputs = Installed();
+    inputs.xdgConfigHome = "/xdg/config";
+    inputs.xdgDataHome = "/xdg/data";
+    inputs.templatesBesideExecutable = true;
+    ExpectFolders(ResolveProgramFolders(inputs), "/xdg/config/quorlex/Quorlex.ini",
+                  "/xdg/data/quorlex/Data", "/xdg/data/quorlex/logs", "/opt/quorlex/Templates");
+
+    inputs.xdgConfigHome = "relative/config";  // not a valid XDG value: ignored
+    inputs.xdgDataHome = "";
+    ExpectFolders(ResolveProgramFolders(inputs), "/home/ivan/.config/quorlex/Quorlex.ini",
+                  "/home/ivan/.local/share/quorlex/Data", "/home/ivan/.local/share/quorlex/logs",
+                  "/opt/quorlex/Templates");
+}
+
+TEST(ProgramFolders, NoHomeAtAllFallsBackToTheExecutableFolder) {
+    FolderInputs inputs = Installed();
+    inputs.home.reset();
+    ExpectFolders(ResolveProgramFolders(inputs), "/opt/quorlex/Quorlex.ini", "/opt/quorlex/Data",
+                  "/opt/quorlex/logs", "/opt/quorlex/Templates");
+}
+
+TEST(ProgramFolders, ThisProcessReadsItsExecutableAndEnvironment) {
+    const char* saved = std::getenv("QUORLEX_HOME");
+    const std::string previous = saved ? saved : "";
+    ::setenv("QUORLEX_HOME", "/tmp/quorlex-home-test", 1);
+    const FolderInputs inputs = CurrentFolderInputs();
+    const ProgramFolders folders = LocateProgramFolders();
+    if (saved)
+        ::setenv("QUORLEX_HOME", previous.c_str(), 1);
+    else
+        ::unsetenv("QUORLEX_HOME");
+
+    EXPECT_EQ(inputs.executableFolder, fs::canonical("/proc/self/exe").parent_path());
+    EXPECT_EQ(inputs.quorlexHome, "/tmp/quorlex-home-test");
+    EXPECT_EQ(folders.settingsFile, "/tmp/quorlex-home-test/Quorlex.ini");
+    EXPECT_EQ(folders.data, "/tmp/quorlex-home-test/Data");
+}
+
+class CreateFolderTest : public testing::TempFolderTest {};
+
+TEST_F(CreateFolderTest, CreatesNestedFoldersAndAcceptsExistingOnes) {
+    const fs::path data = folder_ / "home" / "Data";
+    EXPECT_EQ(CreateFolder(data), std::nullopt);
+    EXPECT_TRUE(fs::is_directory(data));
+    EXPECT_EQ(CreateFolder(data), std::nullopt);
+}
+
+TEST_F(CreateFolderTest, ReportsAFolderThatCannotBeMade) {
+    WriteRaw(folder_ / "Data", "a file in the way");
+    EXPECT_EQ(CreateFolder(folder_ / "Data"),
+              "Невозможно создать папку " + (folder_ / "Data").string());
+    EXPECT_EQ(CreateFolder(folder_ / "Data" / "inner"),
+              "Невозможно создать папку " + (folder_ / "Data" / "inner").string());
+    EXPECT_EQ(ReadRaw(folder_ / "Data"), "a file in the way");
+}
+
+}  // namespace
+}  // namespace quorlex
