@@ -35,7 +35,7 @@ public:
     void Advance(SimTime now, std::string& toComputer);
     std::optional<SimTime> NextEvent() const;
 
-    bool DataMode() const { return state_ == State::Data; }
+    bool DataMode() const { return state_ == State::Data || state_ == State::Escaping; }
     // Command lines received, in upper case, in order ("ATZ", "ATDT123", "ATH0").
     const std::vector<std::string>& commands() const { return commands_; }
     int escapes() const { return escapes_; }

@@ -1,0 +1,215 @@
+// The receive step byte by byte, on a link that plays a script of timed reply bytes: what is
+// checked at which byte, and how long each byte is waited for.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <deque>
+#include <thread>
+#include <vector>
+
+#include "link/link.h"
+#include "link/stop_request.h"
+#include "link/tmod07.h"
+
+namespace quorlex {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using Clock = std::chrono::steady_clock;
+
+// Reply bytes, each at a time after the request that starts its reply.
+struct TimedByte {
+    int atMs;
+    std::uint8_t byte;
+};
+
+struct Script {
+    std::vector<std::vector<TimedByte>> replies;  // one per request, in order
+    std::size_t writeShortBy = 0;                 // bytes of each request that do not go out
+    std::vector<Bytes> requests;
+    int purges = 0;
+    int reads = 0;  // bytes handed out
+};
+
+class ScriptedLink final : public Link {
+public:
+    ScriptedLink(LinkKind kind, Script& script) : kind_(kind), script_(script) {}
+    LinkKind Kind() const override { return kind_; }
+
+    std::size_t Write(const std::uint8_t* data, std::size_t size) override {
+        script_.requests.emplace_back(data, data + size);
+        const std::size_t k = script_.requests.size() - 1;
+        const auto start = Clock::now();
+        if (k < script_.replies.size())
+            for (const TimedByte& b : script_.replies[k])
+                pending_.push_back({start + std::chrono::milliseconds(b.atMs), b.byte});
+        return size - std::min(size, script_.writeShortBy);
+    }
+
+    ReadStatus ReadByte(std::uint8_t& byte, int timeoutMs) override {
+        const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+        if (pending_.empty() || pending_.front().at > deadline) {
+            std::this_thread::sleep_until(deadline);
+            return ReadStatus::Nothing;
+        }
+        std::this_thread::sleep_until(pending_.front().at);
+        byte = pending_.front().byte;
+        pending_.pop_front();
+        ++script_.reads;
+        return ReadStatus::Byte;
+    }
+
+    void Purge() override {
+        pending_.clear();
+        ++script_.purges;
+    }
+    void Close() override {}
+
+private:
+    struct Due {
+        Clock::time_point at;
+        std::uint8_t byte;
+    };
+    LinkKind kind_;
+    Script& script_;
+    std::deque<Due> pending_;
+};
+
+// A whole reply frame, all of it at `atMs`.
+std::vector<TimedByte> Reply(Bytes frame, int atMs = 0) {
+    std::vector<TimedByte> out;
+    for (const std::uint8_t b : frame) out.push_back({atMs, b});
+    return out;
+}
+
+const Bytes kGoodReply = {0xAA, 0x01, 0xFE, 0x0F, 0x03, 0x04, 0x11, 0x22, 0x33, 0x44, 0x96};
+
+class ScriptedExchange : public ::testing::Test {
+protected:
+    void Attach(LinkKind kind, std::int32_t byteConst, std::int32_t packetConst,
+                std::int32_t retry) {
+        StopRequested = false;
+        link_.SetByteConst(byteConst);
+        link_.SetPacketConst(packetConst);
+        link_.SetPacketRetry(retry);
+        link_.Attach(std::make_unique<ScriptedLink>(kind, script_));
+    }
+    Bytes Read4() {
+        Bytes dest(4, 0xCC);
+        link_.ReadFlashMemory(1, 0, 4, dest.data());
+        return dest;
+    }
+
+    Script script_;
+    Tmod07 link_;
+};
+
+TEST_F(ScriptedExchange, GoodReply) {
+    script_.replies = {Reply(kGoodReply)};
+    Attach(LinkKind::Socket, 50, 100, 1);
+    EXPECT_EQ(Read4(), (Bytes{0x11, 0x22, 0x33, 0x44}));
+    EXPECT_EQ(link_.LastError(), 0);
+    EXPECT_EQ(script_.purges, 1) << "both queues are emptied before the frame";
+}
+
+// The checks fire on the byte they concern; nothing after it is waited for.
+TEST_F(ScriptedExchange, BrokenHeaderFailsAtItsByte) {
+    const struct {
+        Bytes frame;
+        std::int32_t code;
+        int bytesTaken;
+    } cases[] = {
+        {{0xAA, 0x01, 0xFF}, kLinkBadAddress, 3},
+        {{0xAA, 0x01, 0xFE, 0x0F, 0x03, 71}, kLinkBadSize, 6},
+        {{0xAA, 0x01, 0xFE, 0x0F, 0x03, 0xFF}, kLinkBadSize, 6},
+    };
+    for (const auto& c : cases) {
+        script_ = {};
+        script_.replies = {Reply(c.frame)};
+        Attach(LinkKind::Serial, 10000, 100, 1);
+        const auto start = Clock::now();
+        EXPECT_EQ(Read4(), Bytes(4, 0xCC));
+        EXPECT_EQ(link_.LastError(), c.code);
+        EXPECT_EQ(script_.reads, c.bytesTaken);
+        // A later byte would have been waited for 22.5 s.
+        EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+    }
+}
+
+// Each noise byte restarts the first-byte allowance: 220 ms on a socket for PacketConst 200,
+// here outlasted three times over by a reply that comes after four noise bytes.
+TEST_F(ScriptedExchange, NoiseRestartsTheFirstByteAllowance) {
+    std::vector<TimedByte> reply = {{150, 0x00}, {300, 0x55}, {450, 0xFF}, {600, 0x13}};
+    for (const TimedByte& b : Reply(kGoodReply, 750)) reply.push_back(b);
+    script_.replies = {reply};
+    Attach(LinkKind::Socket, 50, 200, 1);
+    EXPECT_EQ(Read4(), (Bytes{0x11, 0x22, 0x33, 0x44}));
+    EXPECT_EQ(link_.LastError(), 0);
+}
+
+TEST_F(ScriptedExchange, FirstByteAfterItsAllowanceIsATimeout) {
+    script_.replies = {Reply(kGoodReply, 400)};
+    Attach(LinkKind::Socket, 50, 200, 1);  // 220 ms
+    EXPECT_EQ(Read4(), Bytes(4, 0xCC));
+    EXPECT_EQ(link_.LastError(), kLinkTimeout);
+}
+
+// A later byte has ByteConst, not PacketConst: with ByteConst 100 on a socket, 120 ms.
+TEST_F(ScriptedExchange, LaterBytesHaveTheByteAllowance) {
+    std::vector<TimedByte> slowTail = Reply(kGoodReply);
+    for (std::size_t i = 6; i < slowTail.size(); ++i) slowTail[i].atMs = 350;
+    script_.replies = {slowTail, slowTail};
+    Attach(LinkKind::Socket, 100, 1000, 1);
+    EXPECT_EQ(Read4(), Bytes(4, 0xCC));
+    EXPECT_EQ(link_.LastError(), kLinkTimeout);
+
+    Attach(LinkKind::Socket, 400, 100, 1);  // 420 ms for later bytes
+    EXPECT_EQ(Read4(), (Bytes{0x11, 0x22, 0x33, 0x44}));
+    EXPECT_EQ(link_.LastError(), 0);
+}
+
+// A frame that did not all go out is reported by what the reply step finds.
+TEST_F(ScriptedExchange, ShortWriteIsReplacedByTheReceiveOutcome) {
+    script_.writeShortBy = 2;
+    script_.replies = {Reply(kGoodReply), {}};
+    Attach(LinkKind::Serial, 50, 100, 1);
+    EXPECT_EQ(Read4(), (Bytes{0x11, 0x22, 0x33, 0x44}));
+    EXPECT_EQ(link_.LastError(), 0);
+    Read4();
+    EXPECT_EQ(link_.LastError(), kLinkTimeout);
+}
+
+TEST_F(ScriptedExchange, EveryAttemptEmptiesTheQueuesFirst) {
+    Bytes badSum = kGoodReply;
+    badSum.back() ^= 1;
+    script_.replies = {Reply(badSum), Reply(badSum), Reply(kGoodReply)};
+    Attach(LinkKind::Serial, 50, 0, 3);
+    EXPECT_EQ(Read4(), (Bytes{0x11, 0x22, 0x33, 0x44}));
+    EXPECT_EQ(script_.requests.size(), 3u);
+    EXPECT_EQ(script_.purges, 3);
+    EXPECT_EQ(script_.requests[0], script_.requests[2]) << "the very same frame is repeated";
+}
+
+// The reply's address and command bytes are not compared with the request's.
+TEST_F(ScriptedExchange, ReplyAddressIsNotCompared) {
+    const Bytes otherMeter = {0xAA, 0x07, 0xF8, 0x00, 0x00, 0x04, 0x11, 0x22, 0x33, 0x44, 0xA8};
+    script_.replies = {Reply(otherMeter)};
+    Attach(LinkKind::Serial, 50, 100, 1);
+    EXPECT_EQ(Read4(), (Bytes{0x11, 0x22, 0x33, 0x44}));
+    EXPECT_EQ(link_.LastError(), 0);
+}
+
+// Identification and version texts are the reply's data bytes, as many as it carries.
+TEST_F(ScriptedExchange, TextReplies) {
+    const Bytes ident = {0xAA, 0x01, 0xFE, 0x00, 0x00, 0x05, 'O', 'r', 'l', 'a', 0x00, 0x00};
+    Bytes sealed = ident;
+    std::uint8_t sum = 0;
+    for (std::size_t i = 0; i + 1 < sealed.size(); ++i) sum += sealed[i];
+    sealed.back() = static_cast<std::uint8_t>(~sum);
+    script_.replies = {Reply(sealed)};
+    Attach(LinkKind::Serial, 50, 100, 1);
+    EXPECT_EQ(link_.ReadIdentification(1), std::string("Orla\0", 5));
+}
+
+}  // namespace
+}  // namespace quorlex

@@ -1,0 +1,153 @@
+// Opening COM ports: the device path, exclusivity and the reasons a port does not open.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+#include "line_speed_probe.h"
+#include "link/serial_link.h"
+#include "sim_line.h"
+
+namespace quorlex::test {
+namespace {
+
+TEST(PortDevice, ComNumbersNameTtyDevices) {
+    EXPECT_EQ(DefaultPortDevice(1), "/dev/ttyS0");
+    EXPECT_EQ(DefaultPortDevice(12), "/dev/ttyS11");
+    EXPECT_EQ(DefaultPortDevice(255), "/dev/ttyS254");
+    EXPECT_EQ(DefaultPortDevice(0), "");
+}
+
+TEST(SerialOpen, RemembersPortAndSpeed) {
+    SimLine line(Wire::Pty, OneMeter());
+    Tmod07& link = line.link();
+    link.SetPortDevice(line.sim().PtyPath());
+    ASSERT_TRUE(link.Open(12, 115200));
+    EXPECT_TRUE(link.IsOpen());
+    EXPECT_EQ(link.LastError(), 0);
+    EXPECT_EQ(link.ErrorDetail(), "");
+    EXPECT_EQ(link.PortNumber(), 12);
+    EXPECT_EQ(link.BaudRate(), 115200);
+}
+
+termios SettingsOf(const std::string& device) {
+    termios tio{};
+    const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY);
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(::tcgetattr(fd, &tio), 0);
+    ::close(fd);
+    return tio;
+}
+
+// The port is set to raw 8N1 at the speed asked, without handshake.
+TEST(SerialOpen, LineSettings) {
+    SimLine line(Wire::Pty, OneMeter());
+    ASSERT_TRUE(line.Open());
+    const termios tio = SettingsOf(line.sim().PtyPath());
+    EXPECT_EQ(::cfgetospeed(&tio), B115200);
+    EXPECT_EQ(::cfgetispeed(&tio), B115200);
+    EXPECT_EQ(tio.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+    EXPECT_EQ(tio.c_cflag & (PARENB | CSTOPB | CRTSCTS), 0u);
+    EXPECT_EQ(tio.c_iflag & (IXON | IXOFF), 0u);
+    EXPECT_EQ(tio.c_lflag & (ICANON | ECHO), 0u);
+}
+
+// Speeds of the settings' table, 28800 among them, which has no termios constant.
+TEST(SerialOpen, SpeedsOfTheTable) {
+    SimLine line(Wire::Pty, OneMeter());
+    for (const std::int32_t baud : {9600, 19200, 28800, 38400, 57600, 115200}) {
+        line.link().SetPortDevice(line.sim().PtyPath());
+        ASSERT_TRUE(line.link().Open(1, baud));
+        EXPECT_EQ(OutputSpeedOf(line.sim().PtyPath()), baud);
+    }
+}
+
+// A second open of a port in use fails even for root, and succeeds once the first let go.
+TEST(SerialOpen, SecondOpenOfATakenPortFails) {
+    SimLine line(Wire::Pty, OneMeter());
+    ASSERT_TRUE(line.Open());
+    Tmod07 second;
+    second.SetPortDevice(line.sim().PtyPath());
+    EXPECT_FALSE(second.Open(1, 9600));
+    EXPECT_EQ(second.LastError(), kLinkPortInit);
+    EXPECT_FALSE(second.IsOpen());
+    EXPECT_NE(second.ErrorDetail().find("занят"), std::string::npos) << second.ErrorDetail();
+
+    line.link().Close();
+    EXPECT_FALSE(line.link().IsOpen());
+    EXPECT_TRUE(second.Open(1, 9600)) << second.ErrorDetail();
+}
+
+// Opening again closes the link first; the port stays the caller's own.
+TEST(SerialOpen, ReopenOfTheSamePortSucceeds) {
+    SimLine line(Wire::Pty, OneMeter());
+    ASSERT_TRUE(line.Open());
+    ASSERT_TRUE(line.link().Open(1, 9600)) << line.link().ErrorDetail();
+    EXPECT_EQ(line.link().ReadIdentification(1), "Vesko-Brena");
+}
+
+TEST(SerialOpen, PortsThatDoNotOpen) {
+    const std::string file =
+        (std::filesystem::temp_directory_path() / "quorlex-not-a-port").string();
+    std::FILE* f = std::fopen(file.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    const struct {
+        std::string device;
+        std::uint8_t port;
+        const char* detail;
+    } cases[] = {
+        {"/dev/quorlex-no-such-port", 1, "нет устройства /dev/quorlex-no-such-port"},
+        {file, 1, "не является последовательным портом"},
+        {"", 0, "порт не задан"},
+    };
+    for (const auto& c : cases) {
+        Tmod07 link;
+        link.SetPortDevice(c.device);
+        EXPECT_FALSE(link.Open(c.port, 9600)) << c.device;
+        EXPECT_EQ(link.LastError(), kLinkPortInit) << c.device;
+        EXPECT_EQ(link.ErrorText(), "Ошибка инициализации порта [100]");
+        EXPECT_NE(link.ErrorDetail().find(c.detail), std::string::npos) << link.ErrorDetail();
+        EXPECT_FALSE(link.IsOpen());
+    }
+    std::filesystem::remove(file);
+}
+
+// A failed open leaves the previous link closed, not half open.
+TEST(SerialOpen, FailedOpenClosesThePreviousLink) {
+    SimLine line(Wire::Pty, OneMeter());
+    ASSERT_TRUE(line.Open());
+    line.link().SetPortDevice("/dev/quorlex-no-such-port");
+    EXPECT_FALSE(line.link().Open(1, 9600));
+    EXPECT_FALSE(line.link().IsOpen());
+    line.link().SetPortDevice(line.sim().PtyPath());
+    Tmod07 other;
+    other.SetPortDevice(line.sim().PtyPath());
+    EXPECT_TRUE(other.Open(1, 9600)) << "the first port was let go";
+}
+
+// A line whose far end went away: the exchange ends with a time-out at once instead of
+// waiting out the whole allowance (2295 ms here).
+TEST(SerialLine, VanishedLineEndsInTimeoutAtOnce) {
+    auto line = std::make_unique<SimLine>(Wire::Pty, OneMeter());
+    Tmod07 link;
+    link.SetPortDevice(line->sim().PtyPath());
+    link.SetByteConst(1000);
+    link.SetPacketConst(1000);
+    link.SetPacketRetry(1);
+    ASSERT_TRUE(link.Open(1, 9600));
+    ASSERT_EQ(link.ReadIdentification(1), "Vesko-Brena");
+
+    line.reset();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(link.ReadIdentification(1), "");
+    EXPECT_EQ(link.LastError(), kLinkTimeout);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+}
+
+}  // namespace
+}  // namespace quorlex::test

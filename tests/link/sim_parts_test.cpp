@@ -1,0 +1,211 @@
+// The simulator's own parts: the memory map it answers from, how it hears frames, its fault
+// dice, its modem and the pacing of a line.
+#include <gtest/gtest.h>
+
+#include "link/frame.h"
+#include "sim_line.h"
+#include "simulator/image_memory.h"
+#include "simulator/line_session.h"
+
+namespace quorlex::test {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes RequestFrame(std::uint8_t address, std::uint8_t command, std::uint8_t sub, Bytes data) {
+    Bytes frame(kFrameOverhead + data.size());
+    BuildFrame(kRequestStart, address, command, sub, data.data(),
+               static_cast<std::uint8_t>(data.size()), frame.data());
+    return frame;
+}
+
+TEST(ImageMemory, OrlaMemoriesComeFromWhereAReadPutsThem) {
+    StatImage image = PatternImage(Model::Orla);
+    const std::string version = "Orla v1.12";
+    std::fill_n(image.timer.begin() + 2016, 16, 0);
+    std::copy(version.begin(), version.end(), image.timer.begin() + 2016);
+    const SimMeter meter(1, MemoryFromImage(image));
+
+    EXPECT_EQ(meter.memory().identification, "Vesko-Orla");
+    EXPECT_EQ(meter.memory().version, version);
+    for (std::uint32_t i = 0; i < 16; ++i) {
+        EXPECT_EQ(meter.InternalByte(16 + i), image.timer[2032 + i]) << i;
+        for (int j = 0; j < 4; ++j) {
+            EXPECT_EQ(meter.ParameterByte(0x2200 + 146 * j + i), image.timer[1792 + 16 * j + i]);
+            EXPECT_EQ(meter.ParameterByte(0x2210 + 146 * j + i), image.timer[1856 + 16 * j + i]);
+            EXPECT_EQ(meter.ParameterByte(0x2250 + 146 * j + i), image.timer[1920 + 16 * j + i]);
+        }
+    }
+}
+
+TEST(ImageMemory, BrenaFlowMeterMark) {
+    StatImage image = PatternImage(Model::Brena);
+    image.timer[1776] = 3;
+    const SimMeter marked(1, MemoryFromImage(image));
+    EXPECT_EQ(*marked.Answer(kCmdMemory, kSubInternalMemory, Bytes{128, 4}.data(), 2),
+              (Bytes{0x86, 0x55, 0x03, 0x00}));
+    image.timer[1776] = 0;
+    const SimMeter plain(1, MemoryFromImage(image));
+    EXPECT_EQ(*plain.Answer(kCmdMemory, kSubInternalMemory, Bytes{128, 4}.data(), 2), Bytes(4, 0));
+}
+
+TEST(SimMeterMemory, FlashAtItsOffsetAndAtItsMeterAddress) {
+    const SimMeter meter(1, MemoryFromImage(PatternImage(Model::Brena)));
+    const struct {
+        std::uint32_t address;
+        std::uint8_t byte;
+    } cases[] = {
+        {0, PatternFlashByte(0)},
+        {384 * 5 + 7, PatternFlashByte(384 * 5 + 7)},
+        {0x200000 + 384 * 5 + 7, PatternFlashByte(384 * 5 + 7)},
+        {384 * 2, 0xFF},  // an empty slot
+        {kFlashSize, 0xFF},
+        {0x200000 + kFlashSize, 0xFF},
+        {0xFFFFFFFF, 0xFF},
+    };
+    for (const auto& c : cases) EXPECT_EQ(meter.FlashByte(c.address), c.byte) << c.address;
+    EXPECT_EQ(meter.TimerByte(2047), PatternTimerByte(2047));
+    EXPECT_EQ(meter.TimerByte(2048), 0);
+}
+
+TEST(SimMeterMemory, RepliesHoldAtMost70BytesAndUnknownCommandsGetNone) {
+    const SimMeter meter(1, MemoryFromImage(PatternImage(Model::Brena)));
+    const Bytes flash = {200, 0, 0, 0, 0};
+    EXPECT_EQ(meter.Answer(kCmdMemory, kSubFlashMemory, flash.data(), 5)->size(), 70u);
+    const Bytes timer = {0x07, 0xF0, 64};  // runs past the end of timer memory
+    const auto tail = *meter.Answer(kCmdMemory, kSubTimerMemory, timer.data(), 3);
+    EXPECT_EQ(tail[15], PatternTimerByte(2047));
+    EXPECT_EQ(tail[16], 0);
+    EXPECT_FALSE(meter.Answer(0x0E, 0x01, nullptr, 0));
+    EXPECT_FALSE(meter.Answer(kCmdMemory, kSubFlashMemory, flash.data(), 4));
+}
+
+TEST(RequestReader, FramesAmidNoiseAndDamage) {
+    RequestReader reader;
+    Bytes stream = {0x00, 0x13};
+    const Bytes good = RequestFrame(3, kCmdMemory, kSubFlashMemory, {64, 0, 0, 1, 0x80});
+    Bytes badSum = RequestFrame(4, kCmdIdentify, kSubVersion, {});
+    badSum.back() ^= 1;
+    stream.insert(stream.end(), badSum.begin(), badSum.end());
+    stream.insert(stream.end(), {0x55, 0x02, 0x02});  // broken address check
+    stream.insert(stream.end(), good.begin(), good.end());
+    std::vector<Request> heard;
+    for (const std::uint8_t b : stream)
+        if (auto r = reader.Feed(b)) heard.push_back(*r);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].address, 3);
+    EXPECT_EQ(heard[0].data, (Bytes{64, 0, 0, 1, 0x80}));
+    EXPECT_EQ(heard[0].frame, good);
+    EXPECT_TRUE(reader.Idle());
+}
+
+TEST(FaultDice, CountsFirstThenRateReproducibleBySeed) {
+    FaultPlan plan;
+    plan[Fault::Checksum].count = 2;
+    plan[Fault::Silence].rate = 0.5;
+    plan.seed = 42;
+    FaultDice a(plan), b(plan);
+    int silences = 0;
+    for (int i = 0; i < 200; ++i) {
+        const FaultSet fa = a.Roll();
+        EXPECT_EQ(fa, b.Roll()) << i;
+        EXPECT_EQ(fa[static_cast<std::size_t>(Fault::Checksum)], i < 2) << i;
+        silences += fa[static_cast<std::size_t>(Fault::Silence)];
+    }
+    EXPECT_GT(silences, 60);
+    EXPECT_LT(silences, 140);
+}
+
+TEST(FaultDice, ShapesOfFaultyReplies) {
+    const Bytes data = {1, 2, 3, 4};
+    Bytes reply(kFrameOverhead + data.size());
+    BuildFrame(kReplyStart, 5, kCmdMemory, kSubTimerMemory, data.data(), 4, reply.data());
+    FaultPlan plan;
+    plan.noiseBytes = 5;
+    FaultDice dice(plan);
+    auto shape = [&](Fault f) {
+        FaultSet set{};
+        set[static_cast<std::size_t>(f)] = true;
+        return dice.Shape(reply, set);
+    };
+    const Bytes shortReply = shape(Fault::Short);
+    EXPECT_EQ(shortReply.size(), reply.size() - 1);
+    EXPECT_EQ(shortReply[kFrameLength], 3);
+    EXPECT_EQ(FrameChecksum(shortReply.data(), shortReply.size() - 1), shortReply.back());
+    const Bytes longReply = shape(Fault::Length);
+    EXPECT_EQ(longReply[kFrameLength], 71);
+    EXPECT_EQ(longReply.size(), 78u);
+    const Bytes noisy = shape(Fault::Noise);
+    EXPECT_EQ(Bytes(noisy.begin() + 5, noisy.end()), reply);
+    for (int i = 0; i < 5; ++i) EXPECT_NE(noisy[i], kReplyStart);
+    EXPECT_NE(shape(Fault::Address)[kFrameAddressCheck], reply[kFrameAddressCheck]);
+    EXPECT_NE(shape(Fault::Checksum).back(), reply.back());
+    EXPECT_TRUE(shape(Fault::Silence).empty());
+    EXPECT_EQ(FaultFromName("short"), Fault::Short);
+    EXPECT_FALSE(FaultFromName("loud"));
+}
+
+// "+++" is an escape only with silence before and after it; otherwise it is data.
+TEST(ModemFront, EscapeNeedsGuardTimes) {
+    ModemOptions options;
+    options.answerDelayMs = 0;
+    options.guardMs = 100;
+    ModemFront modem(options);
+    const SimTime t0 = SimClock::now();
+    Bytes toMeters;
+    std::string toComputer;
+    auto send = [&](SimTime at, const std::string& s) {
+        modem.Receive(at, reinterpret_cast<const std::uint8_t*>(s.data()), s.size(), toMeters,
+                      toComputer);
+    };
+    send(t0, "ATDT1\r");
+    modem.Advance(t0, toComputer);
+    ASSERT_TRUE(modem.DataMode());
+    EXPECT_EQ(toComputer, "\r\nCONNECT 9600\r\n");
+
+    send(t0 + Ms(10), "a+++");  // no silence before
+    send(t0 + Ms(300), "+++");
+    send(t0 + Ms(350), "b");  // silence after cut short
+    EXPECT_EQ(std::string(toMeters.begin(), toMeters.end()), "a++++++b");
+    EXPECT_TRUE(modem.DataMode());
+
+    toComputer.clear();
+    send(t0 + Ms(500), "+++");
+    modem.Advance(t0 + Ms(550), toComputer);
+    EXPECT_TRUE(modem.DataMode());
+    modem.Advance(t0 + Ms(600), toComputer);
+    EXPECT_FALSE(modem.DataMode());
+    EXPECT_EQ(toComputer, "\r\nOK\r\n");
+    EXPECT_EQ(modem.escapes(), 1);
+}
+
+// Replies leave at the line's pace: the request's own time on the wire, the latency, then
+// one byte every 10 bits.
+TEST(LineSession, RepliesArePacedLikeASerialLine) {
+    SimCore core({SimMeter(1, MemoryFromImage(PatternImage(Model::Brena)))}, FaultPlan{});
+    LineOptions options;
+    options.baud = 9600;
+    options.latencyMs = 5;
+    LineSession session(core, options);
+    const Bytes request = RequestFrame(1, kCmdMemory, kSubFlashMemory, {64, 0, 0, 0, 0});
+    const SimTime t0 = SimClock::now();
+    session.Receive(t0, request.data(), request.size());
+
+    const double byteMs = 10.0 * 1000.0 / 9600.0;
+    const auto firstDue = t0 + Ms(12 * byteMs + 5 + byteMs);
+    const auto lastDue = t0 + Ms(12 * byteMs + 5 + 71 * byteMs);
+    Bytes out;
+    session.TakeDue(firstDue - Ms(0.01), out);
+    EXPECT_TRUE(out.empty());
+    session.TakeDue(firstDue, out);
+    EXPECT_EQ(out, Bytes{kReplyStart});
+    session.TakeDue(lastDue - Ms(0.01), out);
+    EXPECT_EQ(out.size(), 70u);
+    ASSERT_TRUE(session.NextWake());
+    session.TakeDue(lastDue, out);
+    EXPECT_EQ(out.size(), 71u);
+    EXPECT_FALSE(session.NextWake());
+}
+
+}  // namespace
+}  // namespace quorlex::test
