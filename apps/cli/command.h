@@ -13,6 +13,7 @@ namespace quorlex::cli {
 inline constexpr int kOk = 0;
 inline constexpr int kFileError = 1;  // the file cannot be opened or has a wrong size
 inline constexpr int kUsageError = 2;
+inline constexpr int kDeviceError = 3;  // the meter could not be read, or the read was stopped
 
 struct Command {
     std::string_view name;
@@ -27,5 +28,10 @@ int RunScan(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 int RunDays(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunRecords(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// Jobs against a meter.
+int RunRead(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunCurrent(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunSearch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace quorlex::cli

@@ -1,4 +1,5 @@
-// quorlex-cli: the decoding of the program on the command line, for service and for tests.
+// quorlex-cli: the program on the command line: decoding of statistics files and the jobs
+// against meters, for service and for tests.
 #include <iostream>
 
 #include "command.h"
@@ -19,12 +20,24 @@ constexpr Command kCommands[] = {
      "records ФАЙЛ --area hourly|daily|monthly --system N [--old-brena]\n"
      "                                   записи архива по системе (JSON Lines)",
      quorlex::cli::RunRecords},
+    {"read",
+     "read [ЛИНИЯ] (--all | --last ЧАСОВ СУТОК | --range ДД.ММ.ГГ ДД.ММ.ГГ [--hourly] [--daily]\n"
+     "     [--monthly]) [--data-dir ПАПКА]\n"
+     "                                   чтение статистики из прибора в файл",
+     quorlex::cli::RunRead},
+    {"current", "current [ЛИНИЯ]               текущие показания прибора",
+     quorlex::cli::RunCurrent},
+    {"search", "search [ЛИНИЯ]                поиск приборов на линии (адреса 1..127)",
+     quorlex::cli::RunSearch},
 };
 
 void PrintUsage(std::ostream& err) {
     err << "Использование: quorlex-cli КОМАНДА ...\n";
     for (const Command& command : kCommands) err << "  quorlex-cli " << command.usage << '\n';
-    err << "Файл с расширением .Orla читается как Vesko-Orla, любой другой как Vesko-Brena.\n";
+    err << "Файл с расширением .Orla читается как Vesko-Orla, любой другой как Vesko-Brena.\n"
+           "ЛИНИЯ: [--serial COMn | --device ПУТЬ] [--baud N] | --tcp АДРЕС:ПОРТ |\n"
+           "       --modem --phone НОМЕР [--pulse]; [--address N]. Без ЛИНИИ берется линия из\n"
+           "       файла настроек Quorlex.ini. Ctrl+C останавливает чтение.\n";
 }
 
 }  // namespace

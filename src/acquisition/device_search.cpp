@@ -48,6 +48,7 @@ void TReadThread::Search() {
         }
     }
     CloseLink();
+    outcome_ = JobOutcome::Completed;
     observer_.EnableControls();
     Status("");
 }

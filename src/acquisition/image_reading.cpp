@@ -54,6 +54,7 @@ void TReadThread::ReadMeter() {
     if (!ReadTimerRegion()) return;
 
     if (CurrentMode) {
+        outcome_ = JobOutcome::Completed;
         observer_.DeliverCurrentReadings(TimerRegion(), model_);
         StopRequested = false;
         Status("");
@@ -288,6 +289,7 @@ void TReadThread::Finish() {
     observer_.EnableControls();
     HangUp();
     CloseLink();
+    outcome_ = JobOutcome::Completed;
     Deliver("Статистика - " + name);
 }
 

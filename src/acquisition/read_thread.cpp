@@ -58,14 +58,15 @@ void TReadThread::Execute() {
     buffer_.assign(kTimerSize + kFlashSize, 0);
     StopRequested = false;
     model_ = Model::None;
+    outcome_ = JobOutcome::Failed;
     adapter_ = false;
     savedFile_.clear();
 
     observer_.DisableControls();
 
-    link_->SetByteConst(Delays.ByteConst);
-    link_->SetPacketConst(Delays.PacketConst);
-    link_->SetPacketRetry(Delays.PacketRetry);
+    link_->SetByteConst(Delays.byteConst);
+    link_->SetPacketConst(Delays.packetConst);
+    link_->SetPacketRetry(Delays.packetRetry);
     link_->SetUseSocket(connectMode_ == kTcpLink);
     link_->SetIPAddress(ipAddress_);
     link_->SetIPPort(IPPort);
@@ -127,6 +128,7 @@ void TReadThread::Deliver(const std::string& caption) {
 }
 
 void TReadThread::StopJob(bool deliver) {
+    outcome_ = JobOutcome::Stopped;
     if (!TekFormMode) observer_.AddLogLine("Текущая операция прервана по желанию пользователя");
     StopRequested = false;
     Status("");

@@ -15,18 +15,12 @@
 #include "acquisition/conversions.h"
 #include "acquisition/read_observer.h"
 #include "link/link_timing.h"
+#include "shell/app_settings.h"
 #include "stats/model.h"
 
 namespace quorlex {
 
 class Tmod07;
-
-// Allowances of one link kind, in milliseconds, and the attempts per exchange.
-struct DelayTriple {
-    std::int32_t ByteConst = 100;
-    std::int32_t PacketConst = 400;
-    std::int32_t PacketRetry = 5;
-};
 
 // Which records a statistics read takes.
 struct ReadSelection {
@@ -44,6 +38,13 @@ struct ReadSelection {
 
 // Local wall-clock time; tests inject a fixed one.
 using Clock = std::function<std::tm()>;
+
+// How a job ended.
+enum class JobOutcome {
+    Completed,  // read, delivered (or searched to the end)
+    Stopped,    // by the stop request
+    Failed,     // the link, the identification or a read gave up
+};
 std::tm LocalNow();
 
 class TReadThread {
@@ -69,7 +70,7 @@ public:
     std::string InitString;
     std::string PhoneNo;
     bool PulseDial = false;
-    DelayTriple Delays;
+    DelayTriple Delays{100, 400, 5};  // of the link in use
 
     // The job.
     bool SearchMode = false;
@@ -93,6 +94,7 @@ public:
     void Join();   // waits for a started job
 
     // After a job: the model read and the statistics file written ("" when none).
+    JobOutcome Outcome() const { return outcome_; }
     Model ReadModel() const { return model_; }
     bool IsAdapter() const { return adapter_; }
     const std::string& SavedFile() const { return savedFile_; }
@@ -136,6 +138,7 @@ private:
 
     std::vector<std::uint8_t> buffer_;  // timer region, then flash region
     Model model_ = Model::None;
+    JobOutcome outcome_ = JobOutcome::Failed;
     bool adapter_ = false;
     std::string savedFile_;
     std::chrono::steady_clock::time_point started_;

@@ -1,0 +1,162 @@
+#include "link_args.h"
+
+#include <charconv>
+
+#include "acquisition/job_setup.h"
+
+namespace quorlex::cli {
+
+namespace {
+
+template <typename T>
+std::optional<T> Number(const std::string& text, T min, T max) {
+    T value{};
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < min || value > max)
+        return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+void ApplyLinkArgs(TReadThread& thread, const AppSettings& settings, const LinkArgs& link) {
+    if (link.tcpHost) {
+        thread.SetConnectMode(std::uint8_t(LinkType::Ethernet));
+        thread.SetIPAddress(*link.tcpHost);
+        thread.IPPort = *link.tcpPort;
+    } else if (link.comPort || link.device || link.modem) {
+        thread.SetConnectMode(std::uint8_t(link.modem ? LinkType::Modem : LinkType::Serial));
+        if (link.comPort) {
+            thread.SetComPort(std::uint8_t(*link.comPort));
+            thread.ComDevice = DevicePathOf(settings, *link.comPort);
+        }
+        if (link.device) thread.ComDevice = *link.device;
+    }
+    if (link.baud) thread.SetBaudRate(*link.baud);
+    if (link.phone) thread.PhoneNo = *link.phone;
+    if (link.pulse) thread.PulseDial = true;
+    if (link.address) thread.NetAddress = std::uint8_t(*link.address);
+    if (link.dataDir) thread.DataDir = *link.dataDir;
+    SetJobDelays(thread, settings);
+}
+
+std::optional<PackedStamp> ParseShortDate(const std::string& text) {
+    if (text.size() != 8 || text[2] != '.' || text[5] != '.') return std::nullopt;
+    const auto day = Number<unsigned>(text.substr(0, 2), 1, 31);
+    const auto month = Number<unsigned>(text.substr(3, 2), 1, 12);
+    const auto year = Number<unsigned>(text.substr(6, 2), 0, 99);
+    if (!day || !month || !year) return std::nullopt;
+    return PackedStamp{ByteToBcd(*year)} << 24 | PackedStamp{ByteToBcd(*month)} << 16 |
+           PackedStamp{ByteToBcd(*day)} << 8;
+}
+
+std::optional<MeterArgs> ParseMeterArgs(const std::vector<std::string>& args, bool withSelection,
+                                        std::string& error) {
+    MeterArgs result;
+    LinkArgs& link = result.link;
+    ReadSelection selection;
+    int selections = 0;
+    bool areaGiven = false;
+    std::size_t i = 0;
+    const auto fail = [&](std::string reason) {
+        error = std::move(reason);
+        return std::optional<MeterArgs>{};
+    };
+    const auto value = [&](const std::string& option) -> std::optional<std::string> {
+        if (i + 1 >= args.size()) {
+            error = "Не задано значение " + option;
+            return std::optional<std::string>{};
+        }
+        return std::optional<std::string>{args[++i]};
+    };
+    for (; i < args.size(); ++i) {
+        const std::string& word = args[i];
+        if (word == "--serial") {
+            auto text = value(word);
+            if (!text) return std::nullopt;
+            const std::string digits = text->starts_with("COM") ? text->substr(3) : *text;
+            link.comPort = Number<int>(digits, 1, 255);
+            if (!link.comPort) return fail("Неверный COM-порт: " + *text);
+        } else if (word == "--device") {
+            auto text = value(word);
+            if (!text) return std::nullopt;
+            link.device = *text;
+        } else if (word == "--baud") {
+            auto text = value(word);
+            if (!text) return std::nullopt;
+            link.baud = Number<std::int32_t>(*text, 1, 4000000);
+            if (!link.baud) return fail("Неверная скорость: " + *text);
+        } else if (word == "--tcp") {
+            auto text = value(word);
+            if (!text) return std::nullopt;
+            const auto colon = text->rfind(':');
+            if (colon == std::string::npos) return fail("Ожидается АДРЕС:ПОРТ: " + *text);
+            link.tcpHost = text->substr(0, colon);
+            link.tcpPort = Number<std::uint16_t>(text->substr(colon + 1), 1, 65535);
+            if (!link.tcpPort) return fail("Неверный TCP порт: " + *text);
+        } else if (word == "--modem") {
+            link.modem = true;
+        } else if (word == "--phone") {
+            auto text = value(word);
+            if (!text) return std::nullopt;
+            link.phone = *text;
+        } else if (word == "--pulse") {
+            link.pulse = true;
+        } else if (word == "--address") {
+            auto text = value(word);
+            if (!text) return std::nullopt;
+            link.address = Number<int>(*text, 0, 255);
+            if (!link.address) return fail("Неверный сетевой адрес: " + *text);
+        } else if (word == "--data-dir") {
+            auto text = value(word);
+            if (!text) return std::nullopt;
+            link.dataDir = *text;
+        } else if (withSelection && word == "--all") {
+            ++selections;
+            selection.ReadAll = true;
+        } else if (withSelection && word == "--last") {
+            ++selections;
+            if (i + 2 >= args.size()) return fail("--last ЧАСОВ СУТОК");
+            const auto hours = Number<std::int32_t>(args[i + 1], 0, 100000);
+            const auto days = Number<std::int32_t>(args[i + 2], 0, 100000);
+            if (!hours || !days) return fail("--last ЧАСОВ СУТОК");
+            i += 2;
+            selection.ReadLast = true;
+            selection.HourCount = *hours;
+            selection.DayCount = *days;
+        } else if (withSelection && word == "--range") {
+            ++selections;
+            if (i + 2 >= args.size()) return fail("--range ДД.ММ.ГГ ДД.ММ.ГГ");
+            const auto from = ParseShortDate(args[i + 1]);
+            const auto to = ParseShortDate(args[i + 2]);
+            if (!from || !to) return fail("Неверная дата в --range");
+            i += 2;
+            selection.ReadRange = true;
+            selection.RangeFrom = *from;
+            selection.RangeTo = *to;
+        } else if (withSelection && (word == "--hourly" || word == "--daily" || word == "--monthly")) {
+            areaGiven = true;
+            (word == "--hourly" ? selection.ReadHours
+                                : word == "--daily" ? selection.ReadDays : selection.ReadMonths) = true;
+        } else {
+            return fail("Неизвестный параметр: " + word);
+        }
+    }
+    if ((link.comPort ? 1 : 0) + (link.device ? 1 : 0) + (link.tcpHost ? 1 : 0) > 1)
+        return fail("Укажите одну линию: --serial, --device или --tcp");
+    if (link.modem && link.tcpHost)
+        return fail("Модем подключается к COM-порту, не к TCP/IP");
+    if (!withSelection) return result;
+    if (selections != 1)
+        return fail("Укажите одно из: --all, --last ЧАСОВ СУТОК, --range С ПО");
+    if (areaGiven && !selection.ReadRange)
+        return fail("--hourly, --daily, --monthly относятся к --range");
+    if (selection.ReadAll || selection.ReadLast || !areaGiven)
+        selection.ReadHours = selection.ReadDays = selection.ReadMonths = true;
+    if (selection.ReadRange && selection.RangeTo < selection.RangeFrom)
+        selection.RangeTo = selection.RangeFrom;
+    result.selection = selection;
+    return result;
+}
+
+}  // namespace quorlex::cli

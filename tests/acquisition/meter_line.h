@@ -1,0 +1,52 @@
+// A simulated line with meters for one test, and a read job aimed at it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "acquisition/read_thread.h"
+#include "fixtures/fixture_builder.h"
+#include "simulator/simulator.h"
+
+namespace quorlex::test {
+
+enum class Wire { Pty, Tcp };
+
+// A folder of its own for a test, removed afterwards.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+class MeterLine {
+public:
+    MeterLine(Wire wire, std::vector<SimMeter> meters, LineOptions line = {},
+              FaultPlan faults = {});
+    ~MeterLine();
+
+    Simulator& sim() { return *sim_; }
+    // Points the job at the line, with short allowances that a simulator on this machine
+    // meets easily: byte 50 ms, first byte 100 ms, 3 attempts.
+    void Aim(TReadThread& thread) const;
+
+private:
+    Wire wire_;
+    std::unique_ptr<Simulator> sim_;
+};
+
+// The fixed time at which tests finish their reads: 14:05 on 17 March 2008.
+std::tm FixedTime();
+
+// A meter at the address built from the configuration.
+SimMeter Meter(const fixtures::MeterConfig& config, std::uint8_t address = 1);
+
+}  // namespace quorlex::test

@@ -1,0 +1,435 @@
+// Reading meters into statistics images, end to end through the simulator.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+#include "acquisition/conversions.h"
+#include "link/stop_request.h"
+#include "meter_line.h"
+#include "recording_observer.h"
+
+namespace quorlex::test {
+namespace {
+
+using fixtures::BuildMeter;
+using fixtures::DefaultBrena;
+using fixtures::DefaultOrla;
+using fixtures::ImageAsRead;
+using fixtures::MeterConfig;
+using fixtures::MeterMemory;
+
+struct Job {
+    RecordingObserver observer;
+    TempFolder data;
+    TReadThread thread{observer};
+
+    explicit Job(const MeterLine& line) {
+        line.Aim(thread);
+        thread.NetAddress = 1;
+        thread.DataDir = data.path().string();
+        thread.Now = FixedTime;
+        thread.VerOutput = true;
+    }
+};
+
+ReadSelection All() {
+    ReadSelection s;
+    s.ReadAll = s.ReadHours = s.ReadDays = s.ReadMonths = true;
+    return s;
+}
+
+ReadSelection Last(int hours, int days) {
+    ReadSelection s;
+    s.ReadLast = s.ReadHours = s.ReadDays = true;
+    s.HourCount = hours;
+    s.DayCount = days;
+    return s;
+}
+
+std::span<const std::uint8_t> Slot(const std::vector<std::uint8_t>& flash, Model model, int slot) {
+    const ModelLayout& layout = LayoutOf(model);
+    return {flash.data() + layout.offset(slot), std::size_t(layout.recordSize)};
+}
+
+// The slots of the image are the meter's where expected, zeros elsewhere.
+void ExpectSlots(const StatImage& image, const MeterMemory& meter, const std::set<int>& read) {
+    const Model model = meter.model;
+    for (int slot = 0; slot < LayoutOf(model).slotCount; ++slot) {
+        const auto got = Slot(image.flash, model, slot);
+        if (read.count(slot)) {
+            const auto want = Slot(meter.flash, model, slot);
+            ASSERT_TRUE(std::equal(got.begin(), got.end(), want.begin())) << "slot " << slot;
+        } else {
+            ASSERT_TRUE(std::all_of(got.begin(), got.end(), [](auto b) { return b == 0; }))
+                << "slot " << slot << " was not to be read";
+        }
+    }
+}
+
+// The newest slots of an area, newest first, found from the meter's archive pointer.
+std::set<int> NewestSlots(const MeterMemory& meter, Area area, int count) {
+    const ModelLayout& layout = LayoutOf(meter.model);
+    const AreaSlots& slots = layout.area(area);
+    const std::size_t pointerAt =
+        (meter.model == Model::Orla ? 244 : 1268) + (area == Area::Daily ? 4 : 0);
+    const int next = int((ReadU32BE(meter.timer.data() + pointerAt) - kFlashBase) /
+                         std::uint32_t(layout.recordSize));
+    std::set<int> result;
+    int slot = next == slots.first ? slots.first + slots.count - 1 : next - 1;
+    for (int k = 0; k < count; ++k) {
+        result.insert(slot);
+        slot = slot == slots.first ? slots.first + slots.count - 1 : slot - 1;
+    }
+    return result;
+}
+
+class FullRead : public ::testing::TestWithParam<std::tuple<Model, Wire>> {};
+
+TEST_P(FullRead, GivesTheMeterImageAndItsFile) {
+    const auto [model, wire] = GetParam();
+    MeterConfig config = model == Model::Orla ? DefaultOrla() : DefaultBrena();
+    const MeterMemory meter = BuildMeter(config);
+    MeterLine line(wire, {SimMeter(1, meter)});
+    Job job(line);
+    job.thread.Selection = All();
+    job.thread.Run();
+
+    ASSERT_EQ(job.thread.Outcome(), JobOutcome::Completed) << ::testing::PrintToString(job.observer.log);
+    ASSERT_EQ(job.observer.deliveries.size(), 1u);
+    const Delivery& delivered = job.observer.deliveries[0];
+    const StatImage expected = ImageAsRead(meter);
+    EXPECT_EQ(delivered.image.model, model);
+    EXPECT_TRUE(delivered.image.timer == expected.timer);
+    EXPECT_TRUE(delivered.image.flash == expected.flash);
+
+    const std::string name = model == Model::Orla ? "20070915-2008-03-17@14-05.Orla"
+                                                  : "00012345-2008-03-17@14-05.Brena";
+    const auto file = job.data.path() / name;
+    EXPECT_EQ(job.thread.SavedFile(), file.string());
+    EXPECT_EQ(delivered.caption, "Статистика - " + file.string());
+    StatImage saved;
+    ASSERT_TRUE(LoadStatFile(file.string(), saved).ok());
+    EXPECT_TRUE(saved.flash == expected.flash && saved.timer == expected.timer);
+
+    EXPECT_EQ(job.observer.LinesStartingWith("Чтение статистики успешно завершено (").size(), 1u);
+    EXPECT_FALSE(job.observer.busy);
+    EXPECT_TRUE(job.observer.errors.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModelsBothWires, FullRead,
+                         ::testing::Combine(::testing::Values(Model::Brena, Model::Orla),
+                                            ::testing::Values(Wire::Pty, Wire::Tcp)));
+
+TEST(LastRecords, FollowTheRingBackwardsAcrossItsWrap) {
+    for (const Model model : {Model::Brena, Model::Orla}) {
+        MeterConfig config = model == Model::Orla ? DefaultOrla() : DefaultBrena();
+        // Wrap both rings just past their first slots, so the last records straddle the end.
+        const AreaSlots hourly = LayoutOf(model).area(Area::Hourly);
+        const AreaSlots daily = LayoutOf(model).area(Area::Daily);
+        config.hourlyRecords = hourly.count + 10;
+        config.dailyRecords = daily.count + 3;
+        config.monthlyRecords = 5;
+        const MeterMemory meter = BuildMeter(config);
+        MeterLine line(Wire::Tcp, {SimMeter(1, meter)});
+        Job job(line);
+        job.thread.Selection = Last(25, 8);
+        job.thread.Run();
+
+        ASSERT_EQ(job.thread.Outcome(), JobOutcome::Completed);
+        std::set<int> expected = NewestSlots(meter, Area::Hourly, 25);
+        const std::set<int> days = NewestSlots(meter, Area::Daily, 8);
+        EXPECT_TRUE(expected.count(hourly.first + hourly.count - 1)) << "the read wraps";
+        expected.insert(days.begin(), days.end());
+        ExpectSlots(job.observer.deliveries.at(0).image, meter, expected);
+        EXPECT_EQ(job.observer.LinesStartingWith("Чтение").size(), 2u);
+    }
+}
+
+TEST(LastRecords, DamagedPointersStayInsideTheirAreas) {
+    MeterConfig config = DefaultBrena();
+    MeterMemory meter = BuildMeter(config);
+    WriteU32BE(meter.timer.data() + 1268, 0xFFFFFFFF);  // hourly: far beyond the flash
+    WriteU32BE(meter.timer.data() + 1272, 0x200000 + 5);  // daily: inside the hourly area
+    MeterLine line(Wire::Tcp, {SimMeter(1, meter)});
+    Job job(line);
+    job.thread.Selection = Last(3, 2);
+    job.thread.Run();
+
+    ASSERT_EQ(job.thread.Outcome(), JobOutcome::Completed);
+    // Both count as pointing at their area's first slot: the newest record is the last slot.
+    ExpectSlots(job.observer.deliveries.at(0).image, meter, {863, 862, 861, 1231, 1230});
+}
+
+TEST(RangeRead, TakesTheSlotsWhoseSortStampIsInTheRange) {
+    MeterConfig config = DefaultOrla();
+    const MeterMemory meter = BuildMeter(config);
+    MeterLine line(Wire::Tcp, {SimMeter(1, meter)});
+    Job job(line);
+    ReadSelection s;
+    s.ReadRange = s.ReadHours = s.ReadMonths = true;  // the daily area stays unread
+    s.RangeFrom = DateToKey(Date{std::chrono::year{2008}, std::chrono::month{10}, std::chrono::day{20}});
+    s.RangeTo = DateToKey(Date{std::chrono::year{2008}, std::chrono::month{10}, std::chrono::day{22}});
+    job.thread.Selection = s;
+    job.thread.Run();
+    ASSERT_EQ(job.thread.Outcome(), JobOutcome::Completed);
+
+    std::set<int> expected;
+    const ModelLayout& layout = LayoutOf(Model::Orla);
+    for (const Area area : {Area::Hourly, Area::Monthly}) {
+        const AreaSlots& slots = layout.area(area);
+        for (int slot = slots.first; slot < slots.first + slots.count; ++slot) {
+            std::uint8_t stamp[4];
+            std::copy_n(meter.flash.data() + layout.offset(slot) + 4, 4, stamp);
+            stamp[0] = 0;
+            const PackedStamp key = PackStamp(stamp);
+            if (key >= s.RangeFrom && key <= s.RangeTo) expected.insert(slot);
+        }
+    }
+    EXPECT_EQ(expected.size(), 72u) << "three days of hourly records";
+    ExpectSlots(job.observer.deliveries.at(0).image, meter, expected);
+}
+
+TEST(RangeRead, WholePeriodTakesEveryWrittenSlotOfTheChosenAreas) {
+    MeterConfig config = DefaultBrena();
+    fixtures::SetRunningDays(config, 3);
+    const MeterMemory meter = BuildMeter(config);
+    MeterLine line(Wire::Pty, {SimMeter(1, meter)});
+    Job job(line);
+    ReadSelection s;
+    s.ReadRange = s.ReadDays = true;
+    job.thread.Selection = s;  // 0 to 0xA0000000
+    job.thread.Run();
+    ASSERT_EQ(job.thread.Outcome(), JobOutcome::Completed);
+    ExpectSlots(job.observer.deliveries.at(0).image, meter, {864, 865, 866});
+}
+
+TEST(Stop, DuringTheTimerPhaseDeliversNothing) {
+    MeterLine line(Wire::Tcp, {Meter(DefaultBrena())});
+    Job job(line);
+    job.thread.Selection = All();
+    job.observer.onProgress = [](int max, int position) {
+        if (max == 32 && position == 5) StopRequested = true;
+    };
+    job.thread.Run();
+
+    EXPECT_EQ(job.thread.Outcome(), JobOutcome::Stopped);
+    EXPECT_TRUE(job.observer.Logged("Текущая операция прервана по желанию пользователя"));
+    EXPECT_TRUE(job.observer.deliveries.empty());
+    EXPECT_FALSE(StopRequested);
+    EXPECT_FALSE(job.observer.busy);
+    EXPECT_TRUE(job.thread.SavedFile().empty());
+}
+
+TEST(Stop, DuringTheFlashPhaseDeliversThePartialImage) {
+    const MeterMemory meter = BuildMeter(DefaultBrena());
+    MeterLine line(Wire::Tcp, {SimMeter(1, meter)});
+    Job job(line);
+    job.thread.Selection = All();
+    job.observer.onProgress = [](int max, int position) {
+        if (max == 8192 && position == 600) StopRequested = true;
+    };
+    job.thread.Run();
+
+    EXPECT_EQ(job.thread.Outcome(), JobOutcome::Stopped);
+    ASSERT_EQ(job.observer.deliveries.size(), 1u);
+    const Delivery& partial = job.observer.deliveries[0];
+    EXPECT_EQ(partial.caption, "");
+    // What was read is the meter's; nothing is invented past the stop.
+    const StatImage full = ImageAsRead(meter);
+    EXPECT_TRUE(partial.image.timer == full.timer);
+    EXPECT_TRUE(std::equal(partial.image.flash.begin(), partial.image.flash.begin() + 384 * 99,
+                           full.flash.begin()));
+    EXPECT_TRUE(std::all_of(partial.image.flash.begin() + 384 * 101, partial.image.flash.end(),
+                            [](auto b) { return b == 0; }));
+    EXPECT_TRUE(job.thread.SavedFile().empty());
+}
+
+TEST(Recovery, ALinkThatBreaksFourTimesGivesUpWithThePartialImage) {
+    MeterLine line(Wire::Tcp, {Meter(DefaultBrena())});
+    Job job(line);
+    job.thread.Selection = All();
+    job.thread.Delays = {20, 20, 1};
+    bool broken = false;
+    job.observer.onProgressMax = [&](int max) {
+        if (max != 8192 || broken) return;
+        broken = true;  // from the first flash read on, the meter is silent
+        FaultPlan faults;
+        faults[Fault::Silence].rate = 1.0;
+        line.sim().SetFaults(faults);
+    };
+    job.thread.Run();
+
+    EXPECT_EQ(job.thread.Outcome(), JobOutcome::Failed);
+    const std::vector<std::string> recoveries =
+        job.observer.LinesStartingWith("Восстановление связи");
+    EXPECT_EQ(recoveries, (std::vector<std::string>{"Восстановление связи (осталось попыток:2)",
+                                                    "Восстановление связи (осталось попыток:1)",
+                                                    "Восстановление связи (осталось попыток:0)"}));
+    ASSERT_EQ(job.observer.errors.size(), 1u);
+    EXPECT_EQ(job.observer.errors[0],
+              "Ошибка чтения из прибора.\r\nДополнительная информация: Тайм-аут [2]");
+    EXPECT_EQ(job.observer.log.back(), "Опрос остановлен");
+    ASSERT_EQ(job.observer.deliveries.size(), 1u);
+    EXPECT_EQ(job.observer.deliveries[0].caption, "");
+    EXPECT_FALSE(job.observer.busy);
+    // Four reads of the first page head: the first try and one after each recovery.
+    EXPECT_EQ(line.sim().Stats().connections, 4);
+}
+
+TEST(Recovery, ABrokenLinkThatComesBackLosesNothing) {
+    const MeterMemory meter = BuildMeter(DefaultOrla());
+    LineOptions dropping;
+    dropping.dropAfterFrames = 6000;
+    MeterLine line(Wire::Tcp, {SimMeter(1, meter)}, dropping);
+    Job job(line);
+    job.thread.Selection = All();
+    job.thread.Delays = {20, 40, 2};
+    job.thread.Run();
+
+    ASSERT_EQ(job.thread.Outcome(), JobOutcome::Completed);
+    EXPECT_EQ(job.observer.LinesStartingWith("Восстановление связи").size(), 1u);
+    EXPECT_TRUE(job.observer.deliveries.at(0).image.flash == ImageAsRead(meter).flash);
+}
+
+TEST(Identification, ModelNamesAndOldBrena) {
+    struct Case {
+        std::string identification;
+        bool oldBrena;
+        JobOutcome outcome;
+        Model model;
+        bool adapter;
+    };
+    const Case cases[] = {
+        {"Vesko-Orla + Vesko-Brena", false, JobOutcome::Completed, Model::Brena, false},
+        {"Heat meter", false, JobOutcome::Failed, Model::None, false},
+        {"Heat meter", true, JobOutcome::Completed, Model::Brena, false},
+        {"Karbo Vesko-Brena", false, JobOutcome::Completed, Model::Brena, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.identification);
+        MeterConfig config = DefaultBrena();
+        fixtures::SetRunningDays(config, 1);
+        config.identification = c.identification;
+        MeterLine line(Wire::Tcp, {Meter(config)});
+        Job job(line);
+        job.thread.OldBrena = c.oldBrena;
+        job.thread.Selection = Last(2, 0);
+        job.thread.Run();
+        EXPECT_EQ(job.thread.Outcome(), c.outcome);
+        EXPECT_EQ(job.thread.ReadModel(), c.model);
+        EXPECT_EQ(job.thread.IsAdapter(), c.adapter);
+        if (c.outcome == JobOutcome::Failed) {
+            EXPECT_EQ(job.observer.errors,
+                      std::vector<std::string>{
+                          "Ошибка идентификации прибора.\r\nДополнительная информация: "});
+            EXPECT_TRUE(job.observer.deliveries.empty());
+            EXPECT_FALSE(job.observer.busy);
+        }
+        // The adapter is asked for neither its version nor its internal memory.
+        int versionOrInternal = 0;
+        for (const HeardFrame& f : line.sim().Stats().frames)
+            if ((f.frame[3] == 0x00 && f.frame[4] == 0x01) || (f.frame[3] == 0x0F && f.frame[4] == 0x02))
+                ++versionOrInternal;
+        if (c.outcome == JobOutcome::Completed) {
+            EXPECT_EQ(versionOrInternal, c.adapter ? 0 : 2);
+        }
+    }
+}
+
+TEST(CurrentReadings, DeliverTheTimerRegionAndNoFile) {
+    const MeterMemory meter = BuildMeter(DefaultOrla());
+    MeterLine line(Wire::Pty, {SimMeter(1, meter)});
+    Job job(line);
+    job.thread.CurrentMode = true;
+    job.thread.Run();
+
+    ASSERT_EQ(job.thread.Outcome(), JobOutcome::Completed);
+    EXPECT_EQ(job.observer.currentModel, Model::Orla);
+    EXPECT_TRUE(job.observer.currentTimer == ImageAsRead(meter).timer);
+    EXPECT_TRUE(job.observer.deliveries.empty());
+    EXPECT_FALSE(job.observer.Logged("Текущая операция прервана по желанию пользователя"));
+    EXPECT_TRUE(std::filesystem::is_empty(job.data.path()));
+    // No flash read at all.
+    for (const HeardFrame& f : line.sim().Stats().frames)
+        EXPECT_FALSE(f.frame[3] == 0x0F && f.frame[4] == 0x03);
+}
+
+TEST(OpenFailures, NameTheLinkAndItsError) {
+    RecordingObserver observer;
+    TReadThread thread(observer);
+    thread.SetConnectMode(2);
+    thread.SetIPAddress("localhost");  // no dot: never kept
+    thread.Run();
+    ASSERT_EQ(observer.errors.size(), 1u);
+    EXPECT_EQ(observer.errors[0].rfind("Ошибка WINSOCK соединения.\r\nДополнительная информация: "
+                                       "Неверный формат IP-адреса [111]",
+                                       0),
+              0u);
+    EXPECT_EQ(observer.disables, 1);
+    EXPECT_EQ(observer.enables, 1);
+
+    RecordingObserver serialObserver;
+    TReadThread serial(serialObserver);
+    serial.SetConnectMode(7);  // counts as the direct line
+    serial.SetComPort(12);
+    serial.ComDevice = "/nonexistent/ttyS11";
+    serial.Run();
+    ASSERT_EQ(serialObserver.errors.size(), 1u);
+    EXPECT_EQ(serialObserver.errors[0].rfind("Ошибка открытия порта COM12.\r\nДополнительная "
+                                             "информация: Ошибка инициализации порта [100]",
+                                             0),
+              0u);
+}
+
+TEST(SavedFile, ThatCannotBeWrittenIsLoggedAndTheImageStillArrives) {
+    MeterConfig config = DefaultBrena();
+    fixtures::SetRunningDays(config, 1);
+    MeterLine line(Wire::Tcp, {Meter(config)});
+    Job job(line);
+    job.thread.DataDir = (job.data.path() / "missing" / "folder").string();
+    job.thread.Selection = Last(2, 1);
+    job.thread.Run();
+
+    const std::string name =
+        (std::filesystem::path(job.thread.DataDir) / "00012345-2008-03-17@14-05.Brena").string();
+    EXPECT_TRUE(job.observer.Logged("Невозможно создать файл " + name));
+    EXPECT_EQ(job.observer.deliveries.size(), 1u);
+    EXPECT_TRUE(job.thread.SavedFile().empty());
+}
+
+TEST(Search, FindsTheMetersOfTheLineInAddressOrder) {
+    MeterConfig orla = DefaultOrla();
+    fixtures::SetRunningDays(orla, 1);
+    MeterConfig brena = DefaultBrena();
+    fixtures::SetRunningDays(brena, 1);
+    MeterLine line(Wire::Tcp, {Meter(brena, 40), Meter(orla, 3)});
+    RecordingObserver observer;
+    TReadThread thread(observer);
+    line.Aim(thread);
+    thread.Delays = {10, 10, 1};  // a silent address costs one short wait
+    thread.SearchMode = true;
+    thread.Run();
+
+    EXPECT_EQ(thread.Outcome(), JobOutcome::Completed);
+    EXPECT_EQ(observer.LinesStartingWith("Найден"),
+              (std::vector<std::string>{"Найден Vesko-Orla № 20070915, сетевой адрес 3",
+                                        "Найден Vesko-Brena № 00012345, сетевой адрес 40"}));
+    EXPECT_EQ(observer.progressMax, 128);
+    EXPECT_EQ(observer.progressPosition, 127);
+    std::set<int> asked;
+    for (const HeardFrame& f : line.sim().Stats().frames)
+        if (f.frame[3] == 0 && f.frame[4] == 0) asked.insert(f.frame[1]);
+    EXPECT_EQ(asked.size(), 127u);
+    EXPECT_EQ(*asked.begin(), 1);
+    EXPECT_EQ(*asked.rbegin(), 127);
+}
+
+TEST(FileName, SerialAndTimeOfTheEndOfTheRead) {
+    EXPECT_EQ(StatFileName(12345, FixedTime(), Model::Brena), "00012345-2008-03-17@14-05.Brena");
+    EXPECT_EQ(StatFileName(4294967295u, FixedTime(), Model::Orla), "4294967295-2008-03-17@14-05.Orla");
+}
+
+}  // namespace
+}  // namespace quorlex::test
