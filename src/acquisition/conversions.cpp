@@ -1,5 +1,6 @@
 #include "acquisition/conversions.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -42,7 +43,8 @@ std::optional<Date> StampToDate(PackedStamp key) {
 
 PackedStamp DateToKey(Date date) {
     const unsigned year = static_cast<unsigned>(static_cast<int>(date.year()) % 100 + 100) % 100;
-    return PackedStamp{ByteToBcd(year)} << 24 | PackedStamp{ByteToBcd(unsigned(date.month()))} << 16 |
+    return PackedStamp{ByteToBcd(year)} << 24 |
+           PackedStamp{ByteToBcd(unsigned(date.month()))} << 16 |
            PackedStamp{ByteToBcd(unsigned(date.day()))} << 8;
 }
 
@@ -106,21 +108,31 @@ void WriteF32BE(std::uint8_t* p, float v) { WriteU32BE(p, std::bit_cast<std::uin
 
 float VolumeDivisor(std::uint8_t code) {
     switch (code) {
-        case 3: return 10.0f;
-        case 4: return 100.0f;
-        case 5: return 1000.0f;
-        default: return 1.0f;
+        case 3:
+            return 10.0f;
+        case 4:
+            return 100.0f;
+        case 5:
+            return 1000.0f;
+        default:
+            return 1.0f;
     }
 }
 
 float HeatDivisor(std::uint8_t code) {
     switch (code) {
-        case 2: return 10.0f;
-        case 3: return 100.0f;
-        case 4: return 1000.0f;
-        case 5: return 10000.0f;
-        case 6: return 100000.0f;
-        default: return 1.0f;
+        case 2:
+            return 10.0f;
+        case 3:
+            return 100.0f;
+        case 4:
+            return 1000.0f;
+        case 5:
+            return 10000.0f;
+        case 6:
+            return 100000.0f;
+        default:
+            return 1.0f;
     }
 }
 
@@ -131,9 +143,10 @@ std::string FormatDigits(std::uint8_t width, float value) {
     std::snprintf(integer, sizeof integer, "%.0f", std::round(double(value)));
     std::string s = integer;
     if (s == "0" || s == "-0") s = value < 0 ? "-" : "";
-    const int decimals = int(width) - int(s.size() + 1) + 1;
-    char out[64];
-    std::snprintf(out, sizeof out, "%.*f", decimals > 0 ? decimals : 0, double(value));
+    const int decimals = std::max(int(width) - int(s.size() + 1) + 1, 0);
+    // A wide field asks for up to 255 decimals: size the text instead of cutting it.
+    std::string out(std::snprintf(nullptr, 0, "%.*f", decimals, double(value)), '\0');
+    std::snprintf(out.data(), out.size() + 1, "%.*f", decimals, double(value));
     return out;
 }
 

@@ -51,8 +51,11 @@ LoadResult LoadStatFile(const std::string& fileName, StatImage& image) {
 
     // Read into a scratch buffer first so that a short file leaves the image untouched.
     std::vector<std::uint8_t> flash(kFlashSize);
-    if (std::fread(flash.data(), 1, kFlashSize, file.get()) != kFlashSize)
+    if (std::fread(flash.data(), 1, kFlashSize, file.get()) != kFlashSize) {
+        // A folder or an unreadable device opens but cannot be read: that is no size fault.
+        if (std::ferror(file.get())) return {LoadStatus::CannotOpen, CannotOpenMessage(fileName)};
         return {LoadStatus::WrongSize, WrongSizeMessage(fileName)};
+    }
 
     std::error_code ec;
     const auto size = std::filesystem::file_size(fileName, ec);

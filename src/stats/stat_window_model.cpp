@@ -96,7 +96,8 @@ void StatWindowModel::FillList() {
     }
 
     // The first line (listKeys keeps its key) is often an incomplete day or month.
-    if (HidesFirstLine() && !lines_.empty()) lines_.erase(lines_.begin());
+    firstLineHidden_ = settings_.hideFirst && !hourly && !lines_.empty();
+    if (firstLineHidden_) lines_.erase(lines_.begin());
     selected_.assign(lines_.size(), false);
 
     if (!rememberedDay_.empty() && hourly) {
@@ -105,12 +106,8 @@ void StatWindowModel::FillList() {
     }
 }
 
-bool StatWindowModel::HidesFirstLine() const {
-    return settings_.hideFirst && dataType_ != DataType::Hourly;
-}
-
 PackedStamp StatWindowModel::LineKey(int line) const {
-    const std::size_t k = std::size_t(line) + (HidesFirstLine() ? 1 : 0);
+    const std::size_t k = std::size_t(line) + (firstLineHidden_ ? 1 : 0);
     return line >= 0 && k < listKeys_.size() ? listKeys_[k] : kInvalidKey;
 }
 

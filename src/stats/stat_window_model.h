@@ -46,6 +46,9 @@ public:
     // A system button (tag 1..6) was pressed; refused while a report is being made.
     void ButtonS1Click(int tag);
 
+    // The settings dialog changed "HideFirst" or "OldBrena": they apply from the next FillList,
+    // so that the lines on show keep the keys they were listed with.
+    void SetSettings(StatWindowSettings settings) { settings_ = settings; }
     void SetReportBusy(bool busy) { reportBusy_ = busy; }
     void SetAreaBase(int areaBase) { areaBase_ = areaBase; }
 
@@ -84,7 +87,6 @@ public:
     std::array<bool, kMaxSystems> systemButtonsVisible() const;
 
 private:
-    bool HidesFirstLine() const;
     void ClearSelection();
 
     StatWindowSettings settings_;
@@ -101,6 +103,7 @@ private:
     std::string rememberedDay_;
     std::vector<std::string> lines_;
     std::vector<bool> selected_;
+    bool firstLineHidden_ = false;  // "HideFirst" removed the first line at the last FillList
     Date begDate_;
     Date endDate_;
 };

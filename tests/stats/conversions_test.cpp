@@ -137,7 +137,10 @@ TEST(Conversions, FormatsFitTheWidthOrDecimals) {
     EXPECT_EQ(FormatDigits(7, 123.456f), "123.4560");
     EXPECT_EQ(FormatDigits(7, 1234.5678f), "1234.568");
     EXPECT_EQ(FormatDigits(7, std::numeric_limits<float>::quiet_NaN()), "-----");
-    EXPECT_EQ(FormatDigits(3, 123456.0f), "123456");  // wider than the width: no decimals
+    EXPECT_EQ(FormatDigits(3, 123456.0f), "123456");   // wider than the width: no decimals
+    const std::string wide = FormatDigits(255, 1.5f);  // every decimal asked for is there
+    EXPECT_EQ(wide.size(), 256u);                      // "1." and 254 decimals
+    EXPECT_EQ(wide.substr(0, 4), "1.50");
     EXPECT_EQ(FormatFixed(3, 2.5f), "2.500");
     EXPECT_EQ(FormatFixed(2, std::numeric_limits<float>::infinity()), "-----");
 }

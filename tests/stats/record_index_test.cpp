@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "stats/scan_report.h"
 #include "test_images.h"
 
 namespace quorlex {
@@ -54,6 +55,18 @@ TEST(RecordIndex, AreasAreSortedSeparatelyAndDaysLoseTheirHour) {
     EXPECT_EQ(index[1232].offset, 1234u * 384);
     EXPECT_EQ(index[0].offset, 10u * 384);
     EXPECT_EQ(index[1].key, kInvalidKey);
+}
+
+TEST(RecordIndex, BrenaFlashTailBelongsToNoArea) {
+    StatImage image = testing::EmptyImage(Model::Brena);
+    PutRecord(image, 1360, {0, 1, 2, 8});  // offset 522240, past the monthly area
+    const RecordIndex index = ISortStatData(image);
+    for (const IndexEntry& entry : index) {
+        EXPECT_LT(entry.offset, 522240u);
+        EXPECT_EQ(entry.key, kInvalidKey);
+    }
+    const std::vector<std::string> scan = ScanDump(image);
+    EXPECT_EQ(scan[scan.size() - 2], "Начало периода: ");
 }
 
 TEST(RecordIndex, KeyIsTheSortStampNotTheRecordStamp) {

@@ -82,6 +82,18 @@ TEST(StatImage, MissingFileCannotBeOpened) {
     EXPECT_EQ(image.model, Model::None);
 }
 
+TEST(StatImage, FolderCannotBeOpenedAndTheImageIsKept) {
+    TempDir dir;
+    const std::string path = dir.file("folder.Brena");
+    std::filesystem::create_directory(path);
+    StatImage image = MarkedImage();
+    const LoadResult result = LoadStatFile(path, image);
+    EXPECT_EQ(result.status, LoadStatus::CannotOpen);
+    EXPECT_EQ(result.message, "Невозможно открыть файл " + path);
+    EXPECT_EQ(image.flash[0], 0x11);
+    EXPECT_EQ(image.timer[0], 0x33);
+}
+
 struct ExtensionCase {
     const char* name;
     Model model;

@@ -179,6 +179,25 @@ TEST(StatWindow, HideFirstShiftsLinesAgainstKeys) {
     EXPECT_TRUE(window.lines().empty());  // no hourly records
 }
 
+TEST(StatWindow, ChangedSettingsApplyFromTheNextFill) {
+    StatImage image = testing::EmptyImage(Model::Brena);
+    PutDays(image, kBrenaDaily, {0, 10, 5, 11}, 4);
+    StatWindowModel window = Filled(std::move(image));
+    window.SetSettings({.hideFirst = true});
+    // The list on show keeps the keys it was filled with.
+    EXPECT_EQ(window.lines().size(), 4u);
+    EXPECT_EQ(window.LineKey(0), 0x11051000u);
+    window.SelectLines({0});
+    window.StatListBoxClick();
+    EXPECT_EQ(window.begDate(), D(2011, 5, 10));
+
+    window.FillList();
+    EXPECT_EQ(window.lines().front(), "11.05.11");
+    EXPECT_EQ(window.LineKey(0), 0x11051100u);
+    EXPECT_EQ(window.LineKey(2), 0x11051300u);
+    EXPECT_EQ(window.LineKey(3), kInvalidKey);  // no such line
+}
+
 struct PeriodCase {
     DataType type;
     Date beg, end, expectedEnd;
