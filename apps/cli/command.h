@@ -14,6 +14,7 @@ inline constexpr int kOk = 0;
 inline constexpr int kFileError = 1;  // the file cannot be opened or has a wrong size
 inline constexpr int kUsageError = 2;
 inline constexpr int kDeviceError = 3;  // the meter could not be read, or the read was stopped
+inline constexpr int kOutputError = 4;  // what was printed did not reach its destination
 
 struct Command {
     std::string_view name;

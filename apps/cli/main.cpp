@@ -50,7 +50,11 @@ int main(int argc, char** argv) {
             const std::vector<std::string> args(words.begin() + 1, words.end());
             const int code = command.run(args, std::cout, std::cerr);
             if (code == quorlex::cli::kUsageError) PrintUsage(std::cerr);
-            std::cout.flush();
+            // A full disc or a closed pipe must not pass for a complete listing.
+            if (!std::cout.flush()) {
+                std::cerr << "Ошибка записи результата команды " << command.name << '\n';
+                return quorlex::cli::kOutputError;
+            }
             return code;
         }
         std::cerr << "Неизвестная команда: " << words.front() << '\n';

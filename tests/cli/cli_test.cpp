@@ -1,7 +1,10 @@
 // Runs the quorlex-cli program itself on statistics files and checks its exact output.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 #include "acquisition/conversions.h"
 #include "cli_runner.h"
@@ -208,6 +211,19 @@ TEST(Cli, FileErrorsGiveTheProgramsMessage) {
     const CliRun records = RunCli(dir, {"records", shortFile, "--area", "daily", "--system", "1"});
     EXPECT_EQ(records.code, 1);
     EXPECT_EQ(records.err, "Файл " + shortFile + " имеет неверный размер.\n");
+}
+
+TEST(Cli, OutputThatCannotBeWrittenIsNoSuccess) {
+    TempDir dir;
+    const std::string file = ImageFile(dir, "m.Brena", BrenaMeter()), err = dir.file("err");
+    const int status = std::system(
+        (std::string("'") + QUORLEX_CLI + "' scan '" + file + "' >/dev/full 2>'" + err + "'")
+            .c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 4);
+    std::ostringstream text;
+    text << std::ifstream(err).rdbuf();
+    EXPECT_EQ(text.str(), "Ошибка записи результата команды scan\n");
 }
 
 class CliUsageTest : public ::testing::TestWithParam<std::vector<std::string>> {};
