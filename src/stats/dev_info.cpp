@@ -80,7 +80,9 @@ void DecodeBrenaSystem(const TimerReader& t, int s, bool oldBrena, SystemInfo& s
 
     for (int k = 0; k < kFlowLimitSlots; ++k) {
         const int c = sys.flowChannels[k];
-        if (c == 0) continue;  // an empty position has no limits
+        // An empty position, or a channel the meter does not have, has no limits: the bytes
+        // its offsets would name belong to other settings.
+        if (c < 1 || c > kFlowChannels) continue;
         const float setting = t.f32(kGmaxSetting + 4 * (c - 1));
         sys.gmin[k] = float(double(setting) * 0.0005 * t.byte(kLowerFactor + c - 1));
         sys.gmax[k] = float(double(setting) * 0.01 * t.byte(kUpperFactor + c - 1));

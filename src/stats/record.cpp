@@ -13,7 +13,6 @@ constexpr double kJoulesPerCalorie = 1.163;  // turns a Vesko-Brena energy total
 constexpr double kSecondsPerHour = 3600.0;
 // A channel mask has eight bits; a Vesko-Brena record holds totals of six flow channels.
 constexpr int kMaskChannels = 8;
-constexpr int kBrenaFlowChannels = 6;
 
 class RecordReader {
 public:
@@ -101,7 +100,7 @@ void DecodeBrena(const StatImage& image, const SystemInfo& sys, const RecordPair
     const RecordReader& r = pair.current;
     for (int k = 0; k < kChannelSlots; ++k) {
         const int d = sys.flowChannels[k];
-        if (d < 1 || d > kBrenaFlowChannels) continue;
+        if (d < 1 || d > brena_timer::kFlowChannels) continue;
         // The previous record is scaled by the current record's code, as the meter does.
         const std::uint8_t code = r.byte(kScaleCode + d - 1);
         const double heatDivisor = double(HeatDivisor(code)) * kJoulesPerCalorie;

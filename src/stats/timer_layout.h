@@ -25,6 +25,8 @@ inline constexpr std::size_t kNominalDiameter = 750;  // u16 mm, + 2 (channel - 
 inline constexpr std::size_t kLinkedSystem = 1160;    // + system - 1, 0 for none
 inline constexpr std::size_t kLowerFactor = 1214;     // units of 0.0005, + channel - 1
 inline constexpr int kSystemLimit = 6;
+// Flow channels the meter measures; a mask bit above them names no channel with settings.
+inline constexpr int kFlowChannels = 6;
 }  // namespace brena_timer
 
 namespace orla_timer {

@@ -138,6 +138,22 @@ TEST(DevInfo, BrenaFlowLimitsDiameterAndDTmin) {
     EXPECT_EQ(GetDevInfo(image, false).system(1).gmin[0], 0.0f);
 }
 
+TEST(DevInfo, BrenaMaskBitBeyondSixFlowChannelsHasNoLimits) {
+    StatImage image = Brena();
+    image.timer[0] = 1;
+    image.timer[7] = 0x40;                             // flow channel 7
+    WriteF32BE(image.timer.data() + 308 + 24, 10.0f);  // where its Gmax setting would lie
+    image.timer[1214 + 6] = 40;
+    image.timer[332 + 6] = 100;
+    WriteU16BE(image.timer.data() + 750 + 12, 65);
+    const DevInfo info = GetDevInfo(image, false);
+    const SystemInfo& sys = info.system(1);
+    EXPECT_EQ(sys.flowChannels, (Channels{7, 0, 0, 0}));
+    EXPECT_EQ(sys.gmin[0], 0.0f);
+    EXPECT_EQ(sys.gmax[0], 0.0f);
+    EXPECT_EQ(sys.du[0], 0);
+}
+
 struct OrlaTypeCase {
     std::uint8_t type;
     int flow, tempPress;
