@@ -1,0 +1,179 @@
+// quorlex-cli against the simulator: read, current, search, from the command line or from
+// the settings file, and Ctrl+C.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <regex>
+#include <thread>
+
+#include "cli_process.h"
+#include "meter_line.h"
+
+namespace quorlex::test {
+namespace {
+
+using fixtures::BuildMeter;
+using fixtures::ImageAsRead;
+using fixtures::MeterConfig;
+using fixtures::MeterMemory;
+
+std::string Tcp(MeterLine& line) {
+    return "127.0.0.1:" + std::to_string(line.sim().TcpPort());
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (const char c : text) {
+        if (c == '\n') {
+            lines.push_back(line);
+            line.clear();
+        } else {
+            line += c;
+        }
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+MeterMemory SmallBrena() {
+    MeterConfig config = fixtures::DefaultBrena();
+    fixtures::SetRunningDays(config, 3);
+    return BuildMeter(config);
+}
+
+TEST(CliRead, SavesTheFileAndPrintsItsPath) {
+    const MeterMemory meter = SmallBrena();
+    MeterLine line(Wire::Tcp, {SimMeter(7, meter)});
+    TempFolder home;
+    CliProcess cli({"read", "--tcp", Tcp(line), "--address", "7", "--all", "--data-dir",
+                    (home.path() / "out").string()},
+                   home.path());
+    ASSERT_EQ(cli.Wait(), 0) << cli.err();
+
+    const std::vector<std::string> out = Lines(cli.out());
+    ASSERT_FALSE(out.empty());
+    const std::regex name(".*/out/00012345-\\d{4}-\\d\\d-\\d\\d@\\d\\d-\\d\\d\\.Brena");
+    EXPECT_TRUE(std::regex_match(out.back(), name)) << out.back();
+    StatImage saved;
+    ASSERT_TRUE(LoadStatFile(out.back(), saved).ok());
+    EXPECT_TRUE(saved.flash == ImageAsRead(meter).flash);
+
+    // The log goes to stderr with time stamps, ending with the success line.
+    const std::vector<std::string> log = Lines(cli.err());
+    const std::regex stamped("\\[\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d\\]  .*");
+    ASSERT_FALSE(log.empty());
+    for (const std::string& l : log) EXPECT_TRUE(std::regex_match(l, stamped)) << l;
+    EXPECT_NE(log.back().find("Чтение статистики успешно завершено ("), std::string::npos);
+}
+
+TEST(CliRead, TakesTheLinkFromTheSettingsFile) {
+    MeterConfig config = fixtures::DefaultOrla();
+    fixtures::SetRunningDays(config, 2);
+    MeterLine line(Wire::Tcp, {Meter(config, 2)});
+    TempFolder home;
+    std::ofstream(home.path() / "Quorlex.ini")
+        << "[Settings]\r\nConnectMode=2\r\nIPAddress=127.0.0.1\r\nIPPort="
+        << line.sim().TcpPort() << "\r\nNetAddress=2\r\n";
+    CliProcess cli({"read", "--last", "24", "1"}, home.path());
+    ASSERT_EQ(cli.Wait(), 0) << cli.err();
+    const std::string path = Lines(cli.out()).back();
+    EXPECT_EQ(std::filesystem::path(path).parent_path(), home.path() / "Data");
+    EXPECT_EQ(std::filesystem::path(path).extension(), ".Orla");
+}
+
+TEST(CliRead, CtrlCKeepsThePartialImage) {
+    MeterConfig config = fixtures::DefaultBrena();
+    const MeterMemory meter = BuildMeter(config);
+    LineOptions slow;
+    slow.latencyMs = 3;  // a full read now takes far longer than the test waits
+    MeterLine line(Wire::Tcp, {SimMeter(1, meter)}, slow);
+    TempFolder home;
+    CliProcess cli({"read", "--tcp", Tcp(line), "--address", "1", "--all"}, home.path());
+    // Interrupt once the flash is being read.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
+        int flashReads = 0;
+        for (const HeardFrame& f : line.sim().Stats().frames)
+            flashReads += f.frame[3] == 0x0F && f.frame[4] == 0x03;
+        if (flashReads > 100) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    cli.Interrupt();
+    EXPECT_NE(cli.Wait(), 0);
+
+    EXPECT_NE(cli.err().find("Текущая операция прервана по желанию пользователя"),
+              std::string::npos);
+    const std::string path = Lines(cli.out()).back();
+    EXPECT_NE(path.find(".partial.Brena"), std::string::npos) << path;
+    StatImage partial;
+    ASSERT_TRUE(LoadStatFile(path, partial).ok());
+    // The timer region was read before the stop (the version text is written only on request).
+    const StatImage full = ImageAsRead(meter);
+    EXPECT_TRUE(std::equal(partial.timer.begin(), partial.timer.begin() + 352, full.timer.begin()));
+    EXPECT_TRUE(std::equal(full.flash.begin(), full.flash.begin() + 384 * 10, partial.flash.begin()));
+}
+
+TEST(CliRead, FailuresSayWhyAndExitNonZero) {
+    MeterConfig config = fixtures::DefaultBrena();
+    config.identification = "Heat meter";
+    fixtures::SetRunningDays(config, 1);
+    MeterLine line(Wire::Tcp, {Meter(config)});
+    TempFolder home;
+    CliProcess unknown({"read", "--tcp", Tcp(line), "--address", "1", "--all"}, home.path());
+    EXPECT_EQ(unknown.Wait(), 3);
+    EXPECT_NE(unknown.err().find("Ошибка идентификации прибора."), std::string::npos);
+    EXPECT_EQ(unknown.out(), "");
+
+    CliProcess noPort({"read", "--device", (home.path() / "nothing").string(), "--all"},
+                      home.path());
+    EXPECT_EQ(noPort.Wait(), 3);
+    EXPECT_NE(noPort.err().find("Ошибка открытия порта COM1."), std::string::npos);
+
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{"read", "--tcp", "127.0.0.1:1"},
+          {"read", "--all", "--last", "1", "1"},
+          {"read", "--range", "32.01.08", "01.02.08"},
+          {"read", "--all", "--tcp", "nocolon"},
+          {"search", "--modem", "--phone", "1"},
+          {"current", "--bogus"}}) {
+        CliProcess usage(words, home.path());
+        EXPECT_EQ(usage.Wait(), 2) << words[1];
+        EXPECT_NE(usage.err(), "");
+    }
+}
+
+TEST(CliCurrent, PrintsTheRowsOfTheReadings) {
+    const MeterMemory meter = SmallBrena();
+    MeterLine line(Wire::Tcp, {SimMeter(1, meter)});
+    TempFolder home;
+    CliProcess cli({"current", "--tcp", Tcp(line), "--address", "1"}, home.path());
+    ASSERT_EQ(cli.Wait(), 0) << cli.err();
+    const std::vector<std::string> out = Lines(cli.out());
+    ASSERT_EQ(out.size(), 26u);
+    EXPECT_EQ(out[0], "Текущие показания - Vesko-Brena № 12345");
+    EXPECT_EQ(out[1], "Система\t1\t2\t3\t4\t5\t6");
+    EXPECT_EQ(out[2].substr(0, out[2].find('\t', out[2].find('\t') + 1)), "Тип\tОткрытая система");
+    EXPECT_EQ(out[3].rfind("Дата\t17.03.08\t", 0), 0u);
+}
+
+TEST(CliSearch, ListsTheMetersFound) {
+    MeterConfig orla = fixtures::DefaultOrla();
+    fixtures::SetRunningDays(orla, 1);
+    MeterConfig brena = fixtures::DefaultBrena();
+    fixtures::SetRunningDays(brena, 1);
+    MeterLine line(Wire::Tcp, {Meter(orla, 3), Meter(brena, 40)});
+    TempFolder home;
+    // A short first-byte allowance keeps the 125 silent addresses quick.
+    std::ofstream(home.path() / "Quorlex.ini")
+        << "[Ethernet]\r\nByteConst=10\r\nPacketConst=10\r\nPacketRetry=1\r\n";
+    CliProcess cli({"search", "--tcp", Tcp(line)}, home.path());
+    ASSERT_EQ(cli.Wait(), 0) << cli.err();
+    EXPECT_EQ(cli.out(),
+              "Найден Vesko-Orla № 20070915, сетевой адрес 3\n"
+              "Найден Vesko-Brena № 00012345, сетевой адрес 40\n");
+}
+
+}  // namespace
+}  // namespace quorlex::test

@@ -1,0 +1,61 @@
+#include "cli_process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace quorlex::test {
+
+namespace {
+
+std::string Slurp(const std::filesystem::path& path) {
+    std::ostringstream text;
+    text << std::ifstream(path, std::ios::binary).rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+CliProcess::CliProcess(const std::vector<std::string>& args, const std::filesystem::path& home)
+    : outFile_(home / "cli.out"), errFile_(home / "cli.err") {
+    pid_ = fork();
+    if (pid_ != 0) return;
+    // The child: streams to files, then the program.
+    const int out = open(outFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = open(errFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(out, STDOUT_FILENO);
+    dup2(err, STDERR_FILENO);
+    setenv("QUORLEX_HOME", home.c_str(), 1);
+    std::vector<char*> argv;
+    std::string program = QUORLEX_CLI;
+    argv.push_back(program.data());
+    std::vector<std::string> words = args;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+}
+
+CliProcess::~CliProcess() {
+    if (pid_ > 0 && code_ == -1) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+}
+
+void CliProcess::Interrupt() { kill(pid_, SIGINT); }
+
+int CliProcess::Wait() {
+    int status = 0;
+    if (waitpid(pid_, &status, 0) == pid_ && WIFEXITED(status)) code_ = WEXITSTATUS(status);
+    return code_;
+}
+
+std::string CliProcess::out() const { return Slurp(outFile_); }
+std::string CliProcess::err() const { return Slurp(errFile_); }
+
+}  // namespace quorlex::test

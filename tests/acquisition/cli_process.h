@@ -1,0 +1,32 @@
+// quorlex-cli run as a child process, so that a test can talk to the simulator while it runs
+// and interrupt it as a user's Ctrl+C would.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace quorlex::test {
+
+class CliProcess {
+public:
+    // Starts the program with the arguments; QUORLEX_HOME points at home.
+    CliProcess(const std::vector<std::string>& args, const std::filesystem::path& home);
+    ~CliProcess();
+
+    void Interrupt();  // SIGINT
+    // Waits for the end; returns the exit code (-1 when it did not exit normally).
+    int Wait();
+
+    std::string out() const;
+    std::string err() const;
+
+private:
+    pid_t pid_ = -1;
+    int code_ = -1;
+    std::filesystem::path outFile_, errFile_;
+};
+
+}  // namespace quorlex::test
