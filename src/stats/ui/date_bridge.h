@@ -1,0 +1,23 @@
+// Calendar dates between the windows (QDate) and the decoding (year_month_day).
+#pragma once
+
+#include <QDate>
+
+#include "acquisition/conversions.h"
+
+namespace quorlex {
+
+inline Date ToDate(const QDate& date) {
+    return Date{std::chrono::year{date.year()}, std::chrono::month{unsigned(date.month())},
+                std::chrono::day{unsigned(date.day())}};
+}
+
+inline QDate ToQDate(const Date& date) {
+    return QDate(int(date.year()), int(unsigned(date.month())), int(unsigned(date.day())));
+}
+
+// Keys carry a two-digit year, so the pickers keep to the century they can express.
+inline const QDate kFirstPickerDate{2000, 1, 1};
+inline const QDate kLastPickerDate{2099, 12, 31};
+
+}  // namespace quorlex

@@ -1,0 +1,74 @@
+// The statistics window: one statistics image with its list of days, the period pickers, the
+// system buttons and the data type. It holds no logic of its own: every action goes to its
+// StatWindowModel and the widgets then show the model's state.
+#pragma once
+
+#include <QWidget>
+#include <array>
+
+#include "stats/stat_window_model.h"
+
+class QButtonGroup;
+class QDateEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+
+namespace quorlex {
+
+class TStatChildFrm : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TStatChildFrm(StatWindowSettings settings, QWidget* parent = nullptr);
+
+    // Takes the image: data flag, record index and list.
+    void Fill(StatImage image);
+
+    const StatWindowModel& model() const { return model_; }
+    bool hasData() const { return model_.hasData(); }
+
+    // The handlers of the window's controls, callable as the user would trigger them.
+    void BegDatePickerChange();
+    void StatListBoxClick();
+    void StatListBoxDblClick();
+    void RadioButtonHClick();
+    void ButtonS1Click(int tag);
+    void ButtonMakeReportClick();
+    void SetReportBusy(bool busy);
+
+signals:
+    // The window is being closed: the main window's view commands follow.
+    void closing();
+    // "Создать отчет" (also a double click on an hourly line).
+    void makeReport();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QWidget* ListGroup();
+    QWidget* PeriodGroup();
+    QWidget* SystemGroup();
+    QWidget* TypeGroup();
+
+    // The widgets take the model's state; their signals are held meanwhile.
+    void ShowList();
+    void ShowSelection();
+    void ShowPickers();
+    void ShowSystems();
+
+    StatWindowModel model_;
+    QListWidget* list_;
+    QDateEdit* begPicker_;
+    QDateEdit* endPicker_;
+    QPushButton* makeReport_;
+    QButtonGroup* systems_;
+    std::array<QToolButton*, kMaxSystems> systemButtons_{};
+    QRadioButton* hourly_;
+    QRadioButton* daily_;
+    QRadioButton* monthly_;
+};
+
+}  // namespace quorlex
