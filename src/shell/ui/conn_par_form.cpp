@@ -1,0 +1,323 @@
+#include "shell/ui/conn_par_form.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "shell/app_settings.h"
+#include "shell/ini_file.h"
+#include "shell/ui/desktop.h"
+
+namespace quorlex {
+
+namespace {
+
+constexpr int kPorts = 255;
+constexpr int kDelayMin = 10;
+constexpr int kDelayMax = 10000;
+constexpr int kDelayStep = 10;
+constexpr int kRetryMax = 100;
+
+const char* const kHelpLines[] = {
+    "Краткая справка окна настроек",
+    "",
+    "Задержки: на этой странице можно задать ",
+    "пользовательские значения тайм-аутов для всех типов ",
+    "соединений.",
+    "Все значения задержек вводятся в миллисекундах.",
+    "",
+    "Tb - максимально возможный временной интервал ",
+    "между ",
+    "двумя байтами в пакете данных;",
+    "Tp - максимально возможный временной интервал ",
+    "между ",
+    "посылкой запроса на теплосчетчик и получением ",
+    "первого ",
+    "байта ответного пакета данных;",
+    "N - число повторных попыток связи с прибором, при ",
+    "превышении которого выдается сообщение об ошибке.",
+    "",
+    "Значения параметров по умолчанию можно вернуть ",
+    "кнопкой \"Стандартные значения\".",
+};
+
+template <class Widget>
+Widget* Named(Widget* widget, const char* name) {
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QSpinBox* Spin(QWidget* parent, const QString& name, int min, int max, int step) {
+    auto* spin = new QSpinBox(parent);
+    spin->setObjectName(name);
+    spin->setRange(min, max);
+    spin->setSingleStep(step);
+    spin->setGroupSeparatorShown(false);
+    spin->setMinimumWidth(70);
+    return spin;
+}
+
+// "T   =" with the subscript of the delay, as the page writes its symbols.
+QLabel* SymbolLabel(QWidget* parent, const QString& symbol, const QString& subscript) {
+    const QString sub =
+        subscript.isEmpty() ? QString() : QStringLiteral("<sub>%1</sub>").arg(subscript);
+    return new QLabel(QStringLiteral("%1%2&nbsp;&nbsp;=").arg(symbol, sub), parent);
+}
+
+// A combo box index of a setting counted from 1; none when it is outside the list.
+void SelectFromOne(QComboBox* box, int value) {
+    box->setCurrentIndex(value >= 1 && value <= box->count() ? value - 1 : -1);
+}
+
+}  // namespace
+
+void TConnParForm::TripleControls::Show(const DelayTriple& triple) const {
+    // A value outside a control's range shows as the nearest bound.
+    byte->setValue(triple.byteConst);
+    packet->setValue(triple.packetConst);
+    repeat->setValue(triple.packetRetry);
+}
+
+DelayTriple TConnParForm::TripleControls::Value() const {
+    return {byte->value(), packet->value(), repeat->value()};
+}
+
+TConnParForm::TConnParForm(AppSettings& settings, IniFile& ini, QWidget* parent)
+    : QDialog(parent),
+      settings_(settings),
+      ini_(ini),
+      rbSerial_(Named(new QRadioButton(QStringLiteral("RS-232/485"), this), "RBSerial")),
+      rbModem_(Named(new QRadioButton(QStringLiteral("     Модем"), this), "RBModem")),
+      rbWinsock_(Named(new QRadioButton(QStringLiteral("Ethernet (TCP/IP)"), this), "RBWinsock")),
+      pages_(Named(new QTabWidget(this), "PageControl")) {
+    setObjectName(QStringLiteral("ConnParForm"));
+    setWindowTitle(QStringLiteral("Параметры соединения"));
+    QFont dialogFont;
+    dialogFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans")});
+    dialogFont.setPointSize(8);
+    setFont(dialogFont);
+
+    auto* linkGroup = new QGroupBox(QStringLiteral(" Тип соединения "), this);
+    auto* linkLayout = new QHBoxLayout(linkGroup);
+    auto* linkButtons = new QButtonGroup(this);
+    for (QRadioButton* button : {rbSerial_, rbModem_, rbWinsock_}) {
+        linkLayout->addWidget(button);
+        linkButtons->addButton(button);
+        connect(button, &QRadioButton::clicked, this, &TConnParForm::RBSerialClick);
+    }
+    linkLayout->addStretch();
+
+    pages_->addTab(SerialPage(), QStringLiteral("RS-232/485, модем"));
+    pages_->addTab(TcpPage(), QStringLiteral("TCP/IP"));
+    pages_->addTab(DelaysPage(), QStringLiteral("Задержки"));
+    pages_->addTab(HelpPage(), QStringLiteral("Справка"));
+    auto* paramGroup = new QGroupBox(QStringLiteral(" Параметры соединения "), this);
+    auto* paramLayout = new QVBoxLayout(paramGroup);
+    paramLayout->addWidget(pages_);
+
+    auto* ok = Named(new QPushButton(QStringLiteral("O&K"), this), "BOK");
+    ok->setDefault(true);
+    auto* defaults =
+        Named(new QPushButton(QStringLiteral("Стандартные значения"), this), "BDefaults");
+    defaults->setAutoDefault(false);
+    auto* cancel = Named(new QPushButton(QStringLiteral("Отмена"), this), "BCancel");
+    cancel->setAutoDefault(false);
+    connect(ok, &QPushButton::clicked, this, &TConnParForm::BOKClick);
+    connect(defaults, &QPushButton::clicked, this, &TConnParForm::BDefaultsClick);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(ok);
+    buttons->addStretch();
+    buttons->addWidget(defaults);
+    buttons->addStretch();
+    buttons->addWidget(cancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(linkGroup);
+    layout->addWidget(paramGroup);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+QWidget* TConnParForm::SerialPage() {
+    auto* page = new QWidget;
+    cbPort_ = Named(new QComboBox(page), "CBPort");
+    for (int port = 1; port <= kPorts; ++port) cbPort_->addItem(QStringLiteral("COM%1").arg(port));
+    cbPort_->setMaxVisibleItems(16);
+    cbBaud_ = Named(new QComboBox(page), "CBBaud");
+    // Every speed of the baud-rate table, so that a stored 115200 survives an OK.
+    for (int index = 1; index <= 6; ++index) cbBaud_->addItem(QString::number(BaudRateOf(index)));
+
+    auto* portRow = new QHBoxLayout;
+    portRow->addWidget(new QLabel(QStringLiteral("Порт"), page));
+    portRow->addWidget(cbPort_);
+    portRow->addWidget(new QLabel(QStringLiteral(","), page));
+    portRow->addWidget(cbBaud_);
+    portRow->addWidget(new QLabel(QStringLiteral("бит/с"), page));
+    portRow->addStretch();
+
+    auto* modemGroup = new QGroupBox(QStringLiteral(" Модем "), page);
+    ePhone_ = Named(new QLineEdit(modemGroup), "EPhone");
+    eInit_ = Named(new QLineEdit(modemGroup), "EInit");
+    rbTone_ = Named(new QRadioButton(QStringLiteral("Тональный набор"), modemGroup), "RBTone");
+    rbPulse_ = Named(new QRadioButton(QStringLiteral("Импульсный набор"), modemGroup), "RBPulse");
+    rbTone_->setChecked(true);
+    auto* dialling = new QHBoxLayout;
+    dialling->addWidget(rbTone_);
+    dialling->addWidget(rbPulse_);
+    dialling->addStretch();
+    auto* modemLayout = new QVBoxLayout(modemGroup);
+    modemLayout->addWidget(new QLabel(QStringLiteral("Номер телефона"), modemGroup));
+    modemLayout->addWidget(ePhone_);
+    modemLayout->addWidget(
+        new QLabel(QStringLiteral("Строка инициализации (необязательная)"), modemGroup));
+    modemLayout->addWidget(eInit_);
+    modemLayout->addLayout(dialling);
+
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(portRow);
+    layout->addWidget(modemGroup);
+    layout->addStretch();
+    return page;
+}
+
+QWidget* TConnParForm::TcpPage() {
+    auto* page = new QWidget;
+    eIP_ = Named(new QLineEdit(page), "EIP");
+    eIP_->setMinimumWidth(120);
+    // Every TCP port a converter may listen on; port 0 is no port to connect to.
+    udPort_ = Spin(page, QStringLiteral("UDPort"), 1, 65535, 1);
+    udPort_->setValue(10001);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(new QLabel(QStringLiteral("IP адрес"), page), 0, 0);
+    grid->addWidget(new QLabel(QStringLiteral("TCP порт"), page), 0, 2);
+    grid->addWidget(eIP_, 1, 0);
+    grid->addWidget(new QLabel(QStringLiteral(":"), page), 1, 1);
+    grid->addWidget(udPort_, 1, 2);
+    grid->setColumnStretch(3, 1);
+
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(grid);
+    layout->addStretch();
+    return page;
+}
+
+QWidget* TConnParForm::TripleGroup(const QString& caption, const char* prefix,
+                                   TripleControls& controls) {
+    auto* group = new QGroupBox(caption);
+    const QString base = QStringLiteral("UD") + QString::fromLatin1(prefix);
+    controls.byte = Spin(group, base + QStringLiteral("Byte"), kDelayMin, kDelayMax, kDelayStep);
+    controls.packet =
+        Spin(group, base + QStringLiteral("Packet"), kDelayMin, kDelayMax, kDelayStep);
+    controls.repeat = Spin(group, base + QStringLiteral("Repeat"), 1, kRetryMax, 1);
+    auto* form = new QFormLayout(group);
+    form->addRow(SymbolLabel(group, QStringLiteral("T"), QStringLiteral("b")), controls.byte);
+    form->addRow(SymbolLabel(group, QStringLiteral("T"), QStringLiteral("p")), controls.packet);
+    form->addRow(SymbolLabel(group, QStringLiteral("N"), QString()), controls.repeat);
+    return group;
+}
+
+QWidget* TConnParForm::DelaysPage() {
+    auto* page = new QWidget;
+    auto* layout = new QHBoxLayout(page);
+    layout->addWidget(TripleGroup(QStringLiteral(" RS-232/485 "), "Serial", serial_));
+    layout->addWidget(TripleGroup(QStringLiteral(" Модем "), "Modem", modem_));
+    layout->addWidget(TripleGroup(QStringLiteral(" Ethernet "), "Winsock", winsock_));
+    return page;
+}
+
+QWidget* TConnParForm::HelpPage() {
+    auto* page = new QWidget;
+    auto* group = new QGroupBox(QStringLiteral("Справка"), page);
+    auto* text = Named(new QPlainTextEdit(group), "MemoHelp");
+    text->setReadOnly(true);
+    text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QStringList lines;
+    for (const char* line : kHelpLines) lines << QString::fromUtf8(line);
+    text->setPlainText(lines.join(QLatin1Char('\n')));
+    auto* groupLayout = new QVBoxLayout(group);
+    groupLayout->addWidget(text);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(group);
+    return page;
+}
+
+void TConnParForm::showEvent(QShowEvent* event) {
+    FormShow();
+    QDialog::showEvent(event);
+}
+
+void TConnParForm::FormShow() {
+    rbTone_->setChecked(settings_.tone);
+    rbPulse_->setChecked(!settings_.tone);
+    eInit_->setText(QString::fromStdString(settings_.initString));
+    ePhone_->setText(QString::fromStdString(settings_.phoneNo));
+    SelectFromOne(cbPort_, settings_.comPort);
+    SelectFromOne(cbBaud_, settings_.baudRate);
+    serial_.Show(settings_.serial);
+    modem_.Show(settings_.modem);
+    winsock_.Show(settings_.ethernet);
+    eIP_->setText(QString::fromStdString(settings_.ipAddress));
+    udPort_->setValue(settings_.ipPort);
+    switch (settings_.connectMode) {
+        case LinkType::Modem:
+            rbModem_->setChecked(true);
+            break;
+        case LinkType::Ethernet:
+            rbWinsock_->setChecked(true);
+            break;
+        case LinkType::Serial:
+            rbSerial_->setChecked(true);
+            break;
+    }
+    pages_->setCurrentIndex(0);
+    RBSerialClick();
+}
+
+void TConnParForm::RBSerialClick() {
+    const int tcpPage = 1;
+    pages_->setCurrentIndex(rbWinsock_->isChecked() ? tcpPage : 0);
+}
+
+void TConnParForm::BOKClick() {
+    settings_.connectMode = rbWinsock_->isChecked() ? LinkType::Ethernet
+                            : rbModem_->isChecked() ? LinkType::Modem
+                                                    : LinkType::Serial;
+    // Dialling and the initialisation string hold for this run only.
+    settings_.tone = rbTone_->isChecked();
+    settings_.initString = eInit_->text().toStdString();
+    settings_.phoneNo = ePhone_->text().toStdString();
+    settings_.comPort = std::uint8_t(cbPort_->currentIndex() + 1);
+    settings_.baudRate = std::uint8_t(cbBaud_->currentIndex() + 1);
+    settings_.serial = serial_.Value();
+    settings_.modem = modem_.Value();
+    settings_.ipAddress = eIP_->text().trimmed().toStdString();
+    settings_.ipPort = udPort_->value();
+    settings_.ethernet = winsock_.Value();
+    WriteConnectionSettings(ini_, settings_);
+    accept();
+}
+
+void TConnParForm::BDefaultsClick() {
+    if (!Desktop().Ask(this, QStringLiteral("Quorlex"),
+                       QStringLiteral("Сбросить значения на стандартные?")))
+        return;
+    // The settings change only when the dialog is then closed with OK.
+    serial_.Show(settings_.recommendedSerial);
+    modem_.Show(settings_.recommendedModem);
+}
+
+}  // namespace quorlex

@@ -1,0 +1,61 @@
+#include "shell/ui/desktop.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace quorlex {
+
+namespace {
+
+class RealDesktop : public DesktopSide {
+public:
+    void Message(QWidget* parent, MessageKind kind, const QString& text) override {
+        const bool error = kind == MessageKind::Error;
+        QMessageBox box(error ? QMessageBox::Critical : QMessageBox::NoIcon,
+                        error ? QStringLiteral("Ошибка") : ApplicationTitle(), text,
+                        QMessageBox::Ok, parent);
+        box.exec();
+    }
+
+    bool Ask(QWidget* parent, const QString& caption, const QString& text) override {
+        return QMessageBox::question(parent, caption, text, QMessageBox::Yes | QMessageBox::No) ==
+               QMessageBox::Yes;
+    }
+
+    QString OpenFileName(QWidget* parent, const QString& folder, const QString& filter) override {
+        return QFileDialog::getOpenFileName(parent, QString(), folder, filter);
+    }
+
+    QString SaveFileName(QWidget* parent, const QString& title, const QString& preset,
+                         const QString& filter, const QString& defaultSuffix) override {
+        QFileDialog dialog(parent, title, preset, filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(defaultSuffix);
+        if (!preset.isEmpty()) dialog.selectFile(preset);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+        return dialog.selectedFiles().first();
+    }
+
+    bool ShiftHeld() override {
+        return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+    }
+
+    void Open(const QUrl& url) override { QDesktopServices::openUrl(url); }
+};
+
+RealDesktop realDesktop;
+DesktopSide* current = &realDesktop;
+
+}  // namespace
+
+DesktopSide& Desktop() { return *current; }
+
+void SetDesktop(DesktopSide* side) { current = side ? side : &realDesktop; }
+
+QString ApplicationTitle() {
+    return QStringLiteral("Программа чтения статистики Vesko-Orla/Brena");
+}
+
+}  // namespace quorlex

@@ -1,0 +1,91 @@
+#include "shell/ui/hidden_opt_form.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "shell/app_settings.h"
+#include "shell/ini_file.h"
+#include "shell/ui/desktop.h"
+
+namespace quorlex {
+
+namespace {
+
+QCheckBox* Switch(QWidget* parent, const char* name, const QString& caption) {
+    auto* box = new QCheckBox(caption, parent);
+    box->setObjectName(QString::fromLatin1(name));
+    return box;
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    return button;
+}
+
+}  // namespace
+
+TFormHiddenOpt::TFormHiddenOpt(AppSettings& settings, IniFile& ini, QWidget* parent)
+    : QDialog(parent),
+      settings_(settings),
+      ini_(ini),
+      oldBrena_(
+          Switch(this, "CheckBoxOldBrena",
+                 QStringLiteral("Расшифровка статистики для устаревших версий Vesko-Brena***"))),
+      hideFirst_(Switch(this, "CheckBoxHideFirst",
+                        QStringLiteral("Не отображать первую запись архива (Ч,С,М)"))),
+      ver_(Switch(this, "CheckBoxVer", QStringLiteral("Выводить версию ПО прибора в отчете"))) {
+    setObjectName(QStringLiteral("FormHiddenOpt"));
+    setWindowTitle(QStringLiteral("Скрытые настройки"));
+
+    QPushButton* ok = Button(this, "bOK", QStringLiteral("O&K"));
+    ok->setDefault(true);
+    QPushButton* cancel = Button(this, "bCancel", QStringLiteral("Отмена"));
+    QPushButton* edit = Button(this, "bEditFile", QStringLiteral("Редактировать вручную..."));
+    connect(ok, &QPushButton::clicked, this, &TFormHiddenOpt::bOKClick);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(edit, &QPushButton::clicked, this, &TFormHiddenOpt::bEditFileClick);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(edit);
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(oldBrena_);
+    layout->addWidget(hideFirst_);
+    layout->addWidget(ver_);
+    layout->addSpacing(10);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TFormHiddenOpt::showEvent(QShowEvent* event) {
+    FormShow();
+    QDialog::showEvent(event);
+}
+
+void TFormHiddenOpt::FormShow() {
+    oldBrena_->setChecked(settings_.oldBrena != 0);
+    hideFirst_->setChecked(settings_.hideFirst != 0);
+    ver_->setChecked(settings_.verOutput != 0);
+}
+
+void TFormHiddenOpt::bOKClick() {
+    settings_.oldBrena = oldBrena_->isChecked() ? 1 : 0;
+    settings_.verOutput = ver_->isChecked() ? 1 : 0;
+    settings_.hideFirst = hideFirst_->isChecked() ? 1 : 0;
+    WriteHiddenOptions(ini_, settings_);
+    accept();
+}
+
+void TFormHiddenOpt::bEditFileClick() {
+    Desktop().Open(QUrl::fromLocalFile(QString::fromStdString(ini_.path().string())));
+}
+
+}  // namespace quorlex

@@ -1,0 +1,128 @@
+#include "shell/ui/log_child_form.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QSaveFile>
+#include <QScrollBar>
+#include <QTextStream>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "shell/program_folders.h"
+#include "shell/ui/desktop.h"
+#include "shell/ui/log_file_name.h"
+#include "shell/ui/tool_icons.h"
+
+namespace quorlex {
+
+namespace {
+
+QString FolderText(const std::filesystem::path& folder) {
+    return QString::fromStdString(folder.string());
+}
+
+QFont LogFont() {
+    QFont font;
+    font.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"),
+                      QStringLiteral("DejaVu Sans Mono")});
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPixelSize(12);
+    return font;
+}
+
+}  // namespace
+
+TLogChildForm::TLogChildForm(std::filesystem::path logFolder, const QString& versionText,
+                             QWidget* parent)
+    : QWidget(parent), logFolder_(std::move(logFolder)), memo_(new QPlainTextEdit(this)) {
+    setObjectName(QStringLiteral("LogChildForm"));
+    setWindowTitle(QStringLiteral("Сообщения"));
+
+    auto* toolBar = new QToolBar(this);
+    toolBar->setIconSize(QSize(16, 16));
+    QAction* save = toolBar->addAction(MakeToolIcon(ToolIcon::Save),
+                                       QStringLiteral("Сохранить в текстовый файл"));
+    save->setObjectName(QStringLiteral("TBSave"));
+    connect(save, &QAction::triggered, this, &TLogChildForm::TBSaveClick);
+    QAction* clear = toolBar->addAction(MakeToolIcon(ToolIcon::Clear), QStringLiteral("Очистить"));
+    clear->setObjectName(QStringLiteral("TBClear"));
+    connect(clear, &QAction::triggered, this, &TLogChildForm::TBClearClick);
+
+    memo_->setObjectName(QStringLiteral("LogMemo"));
+    memo_->setReadOnly(true);
+    memo_->setFont(LogFont());
+    memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(toolBar);
+    layout->addWidget(memo_);
+    resize(560, 200);
+
+    AddLine(versionText);
+}
+
+void TLogChildForm::Append(const QString& line) {
+    // A message of several lines ("...\r\nДополнительная информация: ...") keeps its breaks.
+    QString text = line;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    for (const QString& part : text.split(QLatin1Char('\n'))) lines_.append(part);
+    memo_->appendPlainText(text);
+    memo_->verticalScrollBar()->setValue(memo_->verticalScrollBar()->maximum());
+}
+
+void TLogChildForm::AddLine(const QString& text) {
+    if (text.isEmpty()) return;
+    Append(TimeStampedLine(QDateTime::currentDateTime(), text));
+}
+
+void TLogChildForm::AddRawLine(const QString& text) { Append(text); }
+
+bool TLogChildForm::SaveTo(const QString& path) const {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) return false;
+    QTextStream out(&file);
+    for (const QString& line : lines_) out << line << '\n';
+    out.flush();
+    return file.commit();
+}
+
+QString TLogChildForm::AutoSave(const QDateTime& now) const {
+    CreateFolder(logFolder_);
+    const QString path = FolderText(logFolder_ / AutoLogFileName(now).toStdString());
+    return SaveTo(path) ? path : QString();
+}
+
+void TLogChildForm::TBSaveClick() {
+    // The dialog opens with the preset name even when the folder cannot be made.
+    CreateFolder(logFolder_);
+    const QString preset =
+        FolderText(logFolder_ / UserLogFileName(QDateTime::currentDateTime()).toStdString());
+    const QString path = Desktop().SaveFileName(
+        this, QString(), preset, QStringLiteral("Файлы протоколов (*.log)"), QStringLiteral("log"));
+    if (path.isEmpty()) return;
+    if (!SaveTo(path))
+        Desktop().Message(this, MessageKind::Error,
+                          QStringLiteral("Невозможно создать файл ") + path);
+}
+
+void TLogChildForm::TBClearClick() {
+    lines_.clear();
+    memo_->clear();
+}
+
+void TLogChildForm::closeEvent(QCloseEvent* event) {
+    // The log outlives every close: it only goes out of the way.
+    event->ignore();
+    if (parentWidget())
+        parentWidget()->showMinimized();
+    else
+        showMinimized();
+}
+
+}  // namespace quorlex

@@ -1,0 +1,237 @@
+#include "shell/ui/main_frm.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProgressBar>
+#include <QScreen>
+#include <QSettings>
+#include <QSpinBox>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <clocale>
+
+#include "acquisition/ui/read_job.h"
+#include "link/stop_request.h"
+#include "shell/ui/about_form.h"
+#include "shell/ui/conn_par_form.h"
+#include "shell/ui/connection_text.h"
+#include "shell/ui/desktop.h"
+#include "shell/ui/hidden_opt_form.h"
+#include "shell/ui/log_child_form.h"
+#include "shell/ui/tool_icons.h"
+#include "shell/ui/version_text.h"
+#include "stats/ui/stat_child_frm.h"
+
+namespace quorlex {
+
+namespace {
+
+constexpr QSize kInitialSize(696, 480);
+constexpr QSize kSmallestSize(400, 300);
+const char* const kRectangleKey = "MainForm/Rectangle";
+constexpr int kLogHeight = 170;
+
+QString PathText(const std::filesystem::path& path) {
+    return QString::fromStdString(path.string());
+}
+
+QFont MainFont() {
+    QFont font;
+    font.setFamilies({QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans")});
+    font.setPixelSize(11);
+    return font;
+}
+
+}  // namespace
+
+TMainFrm::TMainFrm(QWidget* parent)
+    : QMainWindow(parent),
+      folders_(LocateProgramFolders()),
+      ini_(folders_.settingsFile),
+      mdi_(new QMdiArea(this)),
+      progress_(new QProgressBar(this)) {
+    setObjectName(QStringLiteral("MainFrm"));
+    setWindowTitle(QStringLiteral("Quorlex - программа чтения статистики Vesko Orla/Brena"));
+    setWindowIcon(MakeToolIcon(ToolIcon::Program));
+    setFont(MainFont());
+    setMinimumSize(kSmallestSize);
+    setAcceptDrops(true);
+
+    versionText_ = VersionText(QCoreApplication::applicationFilePath());
+    // Numbers in files, logs and views always use "." as their decimal separator.
+    std::setlocale(LC_NUMERIC, "C");
+
+    settings_ = ReadAppSettings(ini_);
+
+    mdi_->setObjectName(QStringLiteral("MdiArea"));
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    connect(mdi_, &QMdiArea::subWindowActivated, this, &TMainFrm::SubWindowActivated);
+    progress_->setObjectName(QStringLiteral("ProgressBar"));
+    progress_->setFixedHeight(10);
+    progress_->setTextVisible(false);
+    progress_->setRange(0, 100);
+    progress_->hide();
+    auto* centre = new QWidget(this);
+    auto* layout = new QVBoxLayout(centre);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(mdi_, 1);
+    layout->addWidget(progress_);
+    setCentralWidget(centre);
+
+    BuildMenus();
+    BuildToolBar();
+    BuildStatusBar();
+
+    ShowConnection();
+    ApplyTopMost();
+    CreateFolder(folders_.data);
+    RestoreRectangle();
+}
+
+TMainFrm::~TMainFrm() = default;
+
+void TMainFrm::CreateWindows() {
+    about_ = new TAboutForm(versionText_, settings_, this);
+    startupWindows_ << about_->objectName();
+    hiddenOpt_ = new TFormHiddenOpt(settings_, ini_, this);
+    startupWindows_ << hiddenOpt_->objectName();
+    log_ = new TLogChildForm(folders_.logs, versionText_);
+    logWindow_ = AddChild(log_);
+    startupWindows_ << log_->objectName();
+    connPar_ = new TConnParForm(settings_, ini_, this);
+    startupWindows_ << connPar_->objectName();
+}
+
+void TMainFrm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (placed_ || !logWindow_) return;
+    placed_ = true;
+    // The log starts along the bottom of the frame, out of the way of the statistics.
+    const QSize area = mdi_->viewport()->size();
+    logWindow_->setGeometry(0, std::max(0, area.height() - kLogHeight), area.width(), kLogHeight);
+}
+
+void TMainFrm::RestoreRectangle() {
+    QSettings store;
+    const QRect saved = store.value(QString::fromLatin1(kRectangleKey)).toRect();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    if (saved.isValid() && (available.isNull() || available.intersects(saved))) {
+        setGeometry(saved);
+        return;
+    }
+    resize(kInitialSize);
+    if (!available.isNull()) move(available.center() - rect().center());
+}
+
+void TMainFrm::SaveRectangle() const {
+    QSettings store;
+    store.setValue(QString::fromLatin1(kRectangleKey), normalGeometry());
+}
+
+void TMainFrm::closeEvent(QCloseEvent* event) {
+    if (closing_) {
+        // Already shutting down, waiting for a job to stop.
+        event->ignore();
+        return;
+    }
+    closing_ = true;
+    if (lastJob_ && lastJob_->Running()) {
+        StopRequested = true;
+        lastJob_->WaitServingWindows();
+    }
+    lastJob_.reset();
+
+    AddLogLine("Завершение работы программы");
+    if (log_) log_->AutoSave();
+    const std::filesystem::path programFolder = folders_.settingsFile.parent_path();
+    const QString users = PathText(programFolder / "users.mdb");
+    if (QFileInfo::exists(users)) {
+        const QString copy = PathText(programFolder / "users.mb0");
+        QFile::remove(copy);
+        QFile::copy(users, copy);
+    }
+    SaveRectangle();
+    event->accept();
+}
+
+QString TMainFrm::statusPanelText(int panel) const {
+    return panel >= 0 && panel < 3 ? statusPanels_[panel]->text() : QString();
+}
+
+void TMainFrm::ShowConnection() {
+    statusPanels_[1]->setText(QString::fromStdString(ConnectionText(settings_)));
+}
+
+void TMainFrm::ApplyTopMost() {
+    Command("N18")->setChecked(settings_.topMost);
+    const bool wasVisible = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, settings_.topMost);
+    if (wasVisible) show();
+}
+
+void TMainFrm::N18Click() {
+    settings_.topMost = !settings_.topMost;
+    WriteTopMost(ini_, settings_);
+    ApplyTopMost();
+}
+
+void TMainFrm::NetAddrSpinChange(int value) {
+    settings_.netAddress = value;
+    WriteNetAddress(ini_, settings_);
+    ShowConnection();
+}
+
+void TMainFrm::NConnectionClick() {
+    if (Desktop().ShiftHeld()) {
+        hiddenOpt_->exec();
+        return;
+    }
+    if (connPar_->exec() == QDialog::Accepted) ShowConnection();
+}
+
+void TMainFrm::NAboutClick() { about_->exec(); }
+
+void TMainFrm::NHelpClick() {
+    const QString folder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    QString help = folder + QStringLiteral("Quorlex.chm");
+    if (!QFileInfo::exists(help)) help = folder + QStringLiteral("Quorlex.html");
+    if (!QFileInfo::exists(help)) {
+        Desktop().Message(this, MessageKind::Error,
+                          QStringLiteral("Невозможно открыть файл ") + help);
+        return;
+    }
+    Desktop().Open(QUrl::fromLocalFile(help));
+}
+
+void TMainFrm::TBBaseClick() {
+    // The program keeps no subscriber database.
+    Desktop().Message(this, MessageKind::Error,
+                      QStringLiteral("Отсутствует соединение с базой данных абонентов"));
+}
+
+void TMainFrm::NExitClick() { close(); }
+
+void TMainFrm::NotAvailable() {
+    Desktop().Message(this, MessageKind::Notice,
+                      QStringLiteral("Функция будет доступна в следующей версии"));
+}
+
+void TMainFrm::ToolButtonKarboClick() { NotAvailable(); }
+void TMainFrm::N5Click() { NotAvailable(); }
+void TMainFrm::N24Click() { NotAvailable(); }
+void TMainFrm::NGSMClick() { NotAvailable(); }
+void TMainFrm::NTestComClick() { NotAvailable(); }
+void TMainFrm::NViewComClick() { NotAvailable(); }
+
+void TMainFrm::N8Click() { mdi_->cascadeSubWindows(); }
+
+}  // namespace quorlex

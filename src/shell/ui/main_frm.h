@@ -1,0 +1,170 @@
+// The main window: the frame of every other window, the commands of the menu and tool bar,
+// the start-up and shut-down of the program, and the receiver of what an acquisition job
+// delivers. Command handlers carry the names of the program's commands.
+#pragma once
+
+#include <QMainWindow>
+#include <QStringList>
+#include <memory>
+
+#include "acquisition/read_observer.h"
+#include "shell/app_settings.h"
+#include "shell/ini_file.h"
+#include "shell/program_folders.h"
+#include "stats/ui/read_choice.h"
+
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QProgressBar;
+class QSpinBox;
+
+namespace quorlex {
+
+class ReadJob;
+class TAboutForm;
+class TConnParForm;
+class TFormHiddenOpt;
+class TLogChildForm;
+class TStatChildFrm;
+
+class TMainFrm : public QMainWindow, public ReadObserver {
+    Q_OBJECT
+
+public:
+    // The window's creation: reads the settings, prepares the process and the "Data" folder.
+    explicit TMainFrm(QWidget* parent = nullptr);
+    ~TMainFrm() override;
+
+    // The dialogs and tool windows of the start-up, in their order.
+    void CreateWindows();
+    // A file named on the command line: opened like a dropped one.
+    void OpenCommandLineFile(const QString& path);
+
+    // Menu and tool-bar commands.
+    void NCreateClick();
+    void ToolButtonOpenClick();
+    void ToolButtonSaveClick();
+    void TBBaseClick();
+    void NExitClick();
+    void TBReadClick();
+    void TBOneDayClick();
+    void TBOneMonthClick();
+    void ToolButtonReadTekClick();
+    void ToolButtonKarboClick();
+    void ToolButtonStopClick();
+    void ToolButtonTekClick();
+    void ToolButtonTIClick();
+    void ToolButtonExcelClick();
+    void N4Click();
+    void N12Click();
+    void NConnectionClick();
+    void N5Click();
+    void N24Click();
+    void NGSMClick();
+    void NTestComClick();
+    void NViewComClick();
+    void NSearchClick();
+    void N18Click();
+    void N8Click();
+    void NHelpClick();
+    void NAboutClick();
+    void NetAddrSpinChange(int value);
+
+    // What the acquisition job reports, in the window thread.
+    void AddLogLine(const std::string& text) override;
+    void ShowError(const std::string& text) override;
+    void SetStatusText(const std::string& text) override;
+    void SetProgressMax(int max) override;
+    void SetProgressPosition(int position) override;
+    void DisableControls() override;
+    void EnableControls() override;
+    void DeliverStatistics(const std::uint8_t* buffer, Model model,
+                           const std::string& caption) override;
+    void DeliverCurrentReadings(const std::uint8_t* timer, Model model) override;
+    void MarkTekFormDone() override;
+
+    // What the program's parts and its tests look at.
+    const AppSettings& settings() const { return settings_; }
+    const ProgramFolders& folders() const { return folders_; }
+    const QString& versionText() const { return versionText_; }
+    // Object names of the windows the start-up made, in the order made.
+    const QStringList& startupWindows() const { return startupWindows_; }
+    TLogChildForm* logForm() const { return log_; }
+    TAboutForm* aboutForm() const { return about_; }
+    TConnParForm* connParForm() const { return connPar_; }
+    TFormHiddenOpt* hiddenOptForm() const { return hiddenOpt_; }
+    QMdiArea* mdiArea() const { return mdi_; }
+    QSpinBox* netAddrSpin() const { return netAddrSpin_; }
+    QProgressBar* progressBar() const { return progress_; }
+    QString statusPanelText(int panel) const;
+    ReadJob* lastJob() const { return lastJob_.get(); }
+    const ReadChoice& readChoice() const { return readChoice_; }
+    // The active child window when it is a statistics window.
+    TStatChildFrm* ActiveStatWindow() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void BuildMenus();
+    void BuildToolBar();
+    void BuildStatusBar();
+    QAction* Command(const char* name) const;
+    void SetCommandsEnabled(const char* const* names, bool enabled);
+
+    void ShowConnection();
+    void ApplyTopMost();
+    void RestoreRectangle();
+    void SaveRectangle() const;
+    void FillWindowMenu();
+    void NotAvailable();
+
+    // Child windows.
+    QMdiSubWindow* AddChild(QWidget* child);
+    TStatChildFrm* NewStatWindow(const QString& caption);
+    // The active statistics window, when it holds data.
+    TStatChildFrm* ActiveFilledStatWindow() const;
+    void SetViewCommands(bool enabled);
+    void SubWindowActivated(QMdiSubWindow* window);
+
+    // Files.
+    bool LoadInto(TStatChildFrm* window, const QString& path);
+    void OpenDroppedFile(const QString& path);
+
+    // Jobs.
+    ReadJob* PrepareJob();
+    void StartJob();
+    void SetBusy(bool busy);
+
+    ProgramFolders folders_;
+    IniFile ini_;
+    AppSettings settings_;
+    QString versionText_;
+    int windowCounter_ = 0;
+    ReadChoice readChoice_;
+    bool closing_ = false;
+    bool placed_ = false;
+    QStringList startupWindows_;
+
+    QMdiArea* mdi_;
+    QProgressBar* progress_;
+    QLabel* statusPanels_[3] = {};
+    QSpinBox* netAddrSpin_ = nullptr;
+    QAction* netAddrSpinAction_ = nullptr;
+    QMenu* windowMenu_ = nullptr;
+
+    TAboutForm* about_ = nullptr;
+    TFormHiddenOpt* hiddenOpt_ = nullptr;
+    TLogChildForm* log_ = nullptr;
+    QMdiSubWindow* logWindow_ = nullptr;
+    TConnParForm* connPar_ = nullptr;
+
+    std::unique_ptr<ReadJob> lastJob_;
+};
+
+}  // namespace quorlex

@@ -1,0 +1,302 @@
+// The main window's menu, tool bar and status bar, and the states of its commands.
+#include <QAction>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QProgressBar>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "shell/ui/main_frm.h"
+#include "shell/ui/tool_icons.h"
+#include "stats/ui/stat_child_frm.h"
+#include "stats/ui/tek_form.h"
+
+namespace quorlex {
+
+namespace {
+
+using Handler = void (TMainFrm::*)();
+
+struct MenuItem {
+    const char* name;  // nullptr: a separator
+    const char* caption;
+    const char* shortcut;
+    Handler handler;
+    bool enabled;
+    const char* hint;  // shown in the status bar while the item is highlighted
+};
+
+struct ToolButton {
+    const char* name;  // nullptr: a separator
+    ToolIcon icon;
+    Handler handler;
+    bool enabled;
+    const char* hint;
+};
+
+constexpr MenuItem kSeparator{nullptr, nullptr, nullptr, nullptr, true, nullptr};
+
+const MenuItem kFileMenu[] = {
+    {"NCreate", "Создать...", "Ctrl+N", &TMainFrm::NCreateClick, true,
+     "Создать пустое окно статистики"},
+    {"NOpen", "Открыть...", "Ctrl+O", &TMainFrm::ToolButtonOpenClick, true, "Открыть файл"},
+    {"NSave", "Сохранить...", "Ctrl+S", &TMainFrm::ToolButtonSaveClick, true, "Сохранить файл"},
+    kSeparator,
+    {"N14", "Абоненты...", nullptr, &TMainFrm::TBBaseClick, true, "База узлов учета"},
+    kSeparator,
+    {"NExit", "Выход", "Ctrl+X", &TMainFrm::NExitClick, true, "Завершить работу программы"},
+};
+
+const MenuItem kStatMenu[] = {
+    {"NRead", "Прочитать из прибора статистику", "F5", &TMainFrm::TBReadClick, true,
+     "Прочитать статистику из прибора"},
+    {"N16", "Прочитать из прибора текущие", "F6", &TMainFrm::ToolButtonReadTekClick, true,
+     "Прочитать текущие из прибора"},
+    kSeparator,
+    {"N011", "Прочитать статистику из адаптера Karbo...", "F7", &TMainFrm::ToolButtonKarboClick,
+     true, "Прочитать статистику из адаптера Karbo"},
+    kSeparator,
+    {"N9", "Остановить чтение", nullptr, &TMainFrm::ToolButtonStopClick, false,
+     "Остановить текущую операцию"},
+    {"NTek", "Текущие показания", "Ctrl+T", &TMainFrm::ToolButtonTekClick, false,
+     "Текущие показания"},
+    {"NInfo", "Техническая информация", "Ctrl+I", &TMainFrm::ToolButtonTIClick, false,
+     "Техническая информация"},
+    {"NExport", "Экспорт в MS Excel...", "Ctrl+P", &TMainFrm::ToolButtonExcelClick, false,
+     "Экспорт статистики в Microsoft Excel"},
+    {"N4", "Статистические данные", nullptr, &TMainFrm::N4Click, true,
+     "Записи статистики в таблице"},
+    {"N12", "Сканировать дамп памяти...", nullptr, &TMainFrm::N12Click, true,
+     "Проверить записи статистики"},
+};
+
+const MenuItem kSettingsMenu[] = {
+    {"NConnection", "Соединение...", nullptr, &TMainFrm::NConnectionClick, true,
+     "Параметры соединения"},
+};
+
+const MenuItem kReportMenu[] = {
+    {"N5", "Параметры отчета...", nullptr, &TMainFrm::N5Click, true, "Параметры отчета"},
+    {"N24", "Названия систем...", nullptr, &TMainFrm::N24Click, true, "Названия систем"},
+};
+
+const MenuItem kExtraMenu[] = {
+    {"NGSM", "Уровень сигнала (GSM)...", nullptr, &TMainFrm::NGSMClick, true,
+     "Уровень сигнала GSM-модема"},
+    {"NTestCom", "Тест последовательного порта", nullptr, &TMainFrm::NTestComClick, true,
+     "Тест последовательного порта"},
+    {"NViewCom", "Доступные COM-порты...", nullptr, &TMainFrm::NViewComClick, true,
+     "Доступные COM-порты"},
+    {"NSearch", "Поиск приборов...", nullptr, &TMainFrm::NSearchClick, true,
+     "Поиск приборов на линии"},
+};
+
+const MenuItem kWindowMenu[] = {
+    {"N18", "Режим \"Поверх всех окон\"", nullptr, &TMainFrm::N18Click, true,
+     "Окно программы поверх всех окон"},
+    kSeparator,
+    {"N8", "Разложить", nullptr, &TMainFrm::N8Click, true, "Разложить окна каскадом"},
+    kSeparator,
+};
+
+const MenuItem kHelpMenu[] = {
+    {"NHelp", "Помощь...", "F1", &TMainFrm::NHelpClick, true, "Справка по программе"},
+    {"NAbout", "О программе...", nullptr, &TMainFrm::NAboutClick, true, "О программе"},
+};
+
+const ToolButton kToolSeparator{nullptr, ToolIcon::Open, nullptr, true, nullptr};
+
+const ToolButton kToolsBeforeAddress[] = {
+    {"ToolButtonOpen", ToolIcon::Open, &TMainFrm::ToolButtonOpenClick, true, "Открыть файл"},
+    {"ToolButtonSave", ToolIcon::Save, &TMainFrm::ToolButtonSaveClick, true, "Сохранить файл"},
+    kToolSeparator,
+    {"TBConnection", ToolIcon::Connection, &TMainFrm::NConnectionClick, true,
+     "Параметры соединения"},
+    kToolSeparator,
+    {"TBBase", ToolIcon::Base, &TMainFrm::TBBaseClick, true, "База узлов учета"},
+    {"ToolButtonKarbo", ToolIcon::Karbo, &TMainFrm::ToolButtonKarboClick, true,
+     "Прочитать статистику из адаптера Karbo"},
+    kToolSeparator,
+    {"TBRead", ToolIcon::Read, &TMainFrm::TBReadClick, true, "Прочитать статистику из прибора"},
+    {"TBOneDay", ToolIcon::OneDay, &TMainFrm::TBOneDayClick, true,
+     "Прочитать статистику за последних 24 часа"},
+    {"TBOneMonth", ToolIcon::OneMonth, &TMainFrm::TBOneMonthClick, true,
+     "Прочитать статистику за последних 31 суток"},
+    {"ToolButtonReadTek", ToolIcon::ReadTek, &TMainFrm::ToolButtonReadTekClick, true,
+     "Прочитать текущие из прибора"},
+};
+
+const ToolButton kToolsAfterAddress[] = {
+    {"ToolButtonStop", ToolIcon::Stop, &TMainFrm::ToolButtonStopClick, false,
+     "Остановить текущую операцию"},
+    kToolSeparator,
+    {"ToolButtonTek", ToolIcon::Tek, &TMainFrm::ToolButtonTekClick, false, "Текущие показания"},
+    {"ToolButtonTI", ToolIcon::TechInfo, &TMainFrm::ToolButtonTIClick, false,
+     "Техническая информация"},
+    {"ToolButtonExcel", ToolIcon::Excel, &TMainFrm::ToolButtonExcelClick, false,
+     "Экспорт статистики в Microsoft Excel"},
+};
+
+// Taken away while a job runs: every command that would start another one or change the
+// link under it. The tool buttons of opening and saving files stay.
+const char* const kBusyCommands[] = {
+    "TBRead",      "ToolButtonKarbo", "ToolButtonReadTek", "TBOneDay", "TBOneMonth",
+    "NetAddrSpin", "NConnection",     "TBConnection",      "NOpen",    "NSave",
+    "NRead",       "NTestCom",        "NViewCom",          "N16",      nullptr};
+
+const char* const kStopCommands[] = {"ToolButtonStop", "N9", nullptr};
+
+// The commands that show the active statistics window in other ways.
+const char* const kViewCommands[] = {
+    "ToolButtonTek", "ToolButtonTI", "ToolButtonExcel", "NTek", "NInfo", "NExport", nullptr};
+
+template <std::size_t N>
+void AddItems(TMainFrm* window, QMenu* menu, const MenuItem (&items)[N]) {
+    for (const MenuItem& item : items) {
+        if (!item.name) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* action = menu->addAction(QString::fromUtf8(item.caption));
+        action->setObjectName(QString::fromLatin1(item.name));
+        if (item.shortcut) action->setShortcut(QKeySequence(QString::fromLatin1(item.shortcut)));
+        action->setStatusTip(QString::fromUtf8(item.hint));
+        action->setEnabled(item.enabled);
+        QObject::connect(action, &QAction::triggered, window, item.handler);
+    }
+}
+
+template <std::size_t N>
+void AddButtons(TMainFrm* window, QToolBar* bar, const ToolButton (&buttons)[N]) {
+    for (const ToolButton& button : buttons) {
+        if (!button.name) {
+            bar->addSeparator();
+            continue;
+        }
+        const QString hint = QString::fromUtf8(button.hint);
+        QAction* action = bar->addAction(MakeToolIcon(button.icon), hint);
+        action->setObjectName(QString::fromLatin1(button.name));
+        action->setToolTip(hint);
+        action->setStatusTip(hint);
+        action->setEnabled(button.enabled);
+        QObject::connect(action, &QAction::triggered, window, button.handler);
+    }
+}
+
+}  // namespace
+
+void TMainFrm::BuildMenus() {
+    AddItems(this, menuBar()->addMenu(QStringLiteral("Файл")), kFileMenu);
+    AddItems(this, menuBar()->addMenu(QStringLiteral("Статистика")), kStatMenu);
+    QMenu* settingsMenu = menuBar()->addMenu(QStringLiteral("Настройки"));
+    AddItems(this, settingsMenu, kSettingsMenu);
+    AddItems(this, settingsMenu->addMenu(QStringLiteral("Отчет")), kReportMenu);
+    AddItems(this, menuBar()->addMenu(QStringLiteral("Дополнительно")), kExtraMenu);
+    windowMenu_ = menuBar()->addMenu(QStringLiteral("Окна"));
+    AddItems(this, windowMenu_, kWindowMenu);
+    Command("N18")->setCheckable(true);
+    connect(windowMenu_, &QMenu::aboutToShow, this, &TMainFrm::FillWindowMenu);
+    AddItems(this, menuBar()->addMenu(QStringLiteral("Справка")), kHelpMenu);
+}
+
+void TMainFrm::BuildToolBar() {
+    QToolBar* bar = addToolBar(QStringLiteral("Панель инструментов"));
+    bar->setObjectName(QStringLiteral("ToolBar"));
+    bar->setMovable(false);
+    bar->setIconSize(QSize(16, 16));
+    AddButtons(this, bar, kToolsBeforeAddress);
+
+    netAddrSpin_ = new QSpinBox(bar);
+    netAddrSpin_->setObjectName(QStringLiteral("NetAddrSpin"));
+    netAddrSpin_->setRange(0, 127);
+    netAddrSpin_->setFixedWidth(60);
+    netAddrSpin_->setToolTip(QStringLiteral("Сетевой адрес"));
+    netAddrSpin_->setStatusTip(QStringLiteral("Сетевой адрес"));
+    netAddrSpin_->setValue(settings_.netAddress);
+    connect(netAddrSpin_, &QSpinBox::valueChanged, this, &TMainFrm::NetAddrSpinChange);
+    netAddrSpinAction_ = bar->addWidget(netAddrSpin_);
+    // The address box is enabled and disabled with the commands, through its action.
+    netAddrSpinAction_->setObjectName(QStringLiteral("NetAddrSpin"));
+
+    AddButtons(this, bar, kToolsAfterAddress);
+}
+
+void TMainFrm::BuildStatusBar() {
+    static constexpr int kWidths[3] = {320, 128, 50};
+    for (int panel = 0; panel < 3; ++panel) {
+        auto* label = new QLabel(this);
+        label->setObjectName(QStringLiteral("StatusPanel%1").arg(panel));
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        label->setMinimumWidth(kWidths[panel]);
+        statusPanels_[panel] = label;
+    }
+    // Panel 0 gives way to the hints of the menu and tool bar while they are shown.
+    statusBar()->addWidget(statusPanels_[0], 1);
+    statusBar()->addPermanentWidget(statusPanels_[1]);
+    statusBar()->addPermanentWidget(statusPanels_[2]);
+}
+
+QAction* TMainFrm::Command(const char* name) const {
+    return findChild<QAction*>(QString::fromLatin1(name));
+}
+
+void TMainFrm::SetCommandsEnabled(const char* const* names, bool enabled) {
+    for (; *names; ++names)
+        if (QAction* action = Command(*names)) action->setEnabled(enabled);
+}
+
+void TMainFrm::SetBusy(bool busy) {
+    progress_->setValue(0);
+    progress_->setVisible(busy);
+    SetCommandsEnabled(kBusyCommands, !busy);
+    SetCommandsEnabled(kStopCommands, busy);
+}
+
+void TMainFrm::SetViewCommands(bool enabled) { SetCommandsEnabled(kViewCommands, enabled); }
+
+void TMainFrm::SubWindowActivated(QMdiSubWindow* window) {
+    if (!window) return;
+    if (qobject_cast<TStatChildFrm*>(window->widget()))
+        SetViewCommands(true);
+    else if (qobject_cast<TTekForm*>(window->widget()))
+        SetViewCommands(false);
+}
+
+QMdiSubWindow* TMainFrm::AddChild(QWidget* child) {
+    QMdiSubWindow* window = mdi_->addSubWindow(child);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowIcon(MakeToolIcon(ToolIcon::Program));
+    window->show();
+    mdi_->setActiveSubWindow(window);
+    return window;
+}
+
+void TMainFrm::FillWindowMenu() {
+    // The list of open child windows follows the last separator, numbered as usual.
+    const QList<QAction*> actions = windowMenu_->actions();
+    for (qsizetype i = actions.indexOf(Command("N8")) + 2; i < actions.size(); ++i) {
+        windowMenu_->removeAction(actions[i]);
+        actions[i]->deleteLater();
+    }
+    int number = 0;
+    for (QMdiSubWindow* window : mdi_->subWindowList()) {
+        const QString caption = window->widget()->windowTitle();
+        QAction* action = windowMenu_->addAction(
+            number < 9 ? QStringLiteral("&%1 %2").arg(number + 1).arg(caption) : caption);
+        ++number;
+        action->setCheckable(true);
+        action->setChecked(window == mdi_->currentSubWindow());
+        connect(action, &QAction::triggered, this, [this, target = QPointer(window)] {
+            if (!target) return;
+            target->showNormal();
+            mdi_->setActiveSubWindow(target);
+        });
+    }
+}
+
+}  // namespace quorlex

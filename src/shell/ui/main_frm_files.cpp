@@ -1,0 +1,116 @@
+// Statistics files of the main window: "Создать...", open, drop, command line and save.
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMimeData>
+
+#include "shell/ui/desktop.h"
+#include "shell/ui/main_frm.h"
+#include "stats/ui/stat_child_frm.h"
+
+namespace quorlex {
+
+namespace {
+
+std::string FileSystemName(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+QString StatCaption(const QString& path) { return QStringLiteral("Статистика - ") + path; }
+
+}  // namespace
+
+TStatChildFrm* TMainFrm::NewStatWindow(const QString& caption) {
+    auto* window =
+        new TStatChildFrm(StatWindowSettings{settings_.hideFirst != 0, settings_.oldBrena != 0});
+    window->setWindowTitle(caption);
+    connect(window, &TStatChildFrm::closing, this, [this] { SetViewCommands(false); });
+    connect(window, &TStatChildFrm::makeReport, this, &TMainFrm::NotAvailable);
+    AddChild(window);
+    SetViewCommands(true);
+    return window;
+}
+
+TStatChildFrm* TMainFrm::ActiveStatWindow() const {
+    QMdiSubWindow* window = mdi_->currentSubWindow();
+    return window ? qobject_cast<TStatChildFrm*>(window->widget()) : nullptr;
+}
+
+TStatChildFrm* TMainFrm::ActiveFilledStatWindow() const {
+    TStatChildFrm* window = ActiveStatWindow();
+    return window && window->hasData() ? window : nullptr;
+}
+
+void TMainFrm::NCreateClick() {
+    ++windowCounter_;
+    NewStatWindow(QStringLiteral("Статистика %1").arg(windowCounter_));
+}
+
+bool TMainFrm::LoadInto(TStatChildFrm* window, const QString& path) {
+    StatImage image;
+    const LoadResult result = LoadStatFile(FileSystemName(path), image);
+    if (!result.ok()) {
+        // The messages carry the name as the user knows it.
+        const QString message = result.status == LoadStatus::CannotOpen
+                                    ? QString::fromStdString(CannotOpenMessage(path.toStdString()))
+                                    : QString::fromStdString(WrongSizeMessage(path.toStdString()));
+        Desktop().Message(this, MessageKind::Error, message);
+        return false;
+    }
+    window->Fill(std::move(image));
+    return true;
+}
+
+void TMainFrm::ToolButtonOpenClick() {
+    const QString path =
+        Desktop().OpenFileName(this, QString::fromStdString(folders_.data.string()),
+                               QStringLiteral("Файлы статистики (*.Brena *.Orla);;Все файлы (*)"));
+    if (path.isEmpty()) return;
+    // An empty window made by "Создать..." takes the file; one with data never does.
+    TStatChildFrm* target = ActiveStatWindow();
+    if (!target || target->hasData())
+        target = NewStatWindow(StatCaption(path));
+    else
+        target->setWindowTitle(StatCaption(path));
+    LoadInto(target, path);
+}
+
+void TMainFrm::OpenDroppedFile(const QString& path) {
+    const QFileInfo file(path);
+    if (!file.isFile()) return;
+    LoadInto(NewStatWindow(StatCaption(path)), path);
+}
+
+void TMainFrm::OpenCommandLineFile(const QString& path) { OpenDroppedFile(path); }
+
+void TMainFrm::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void TMainFrm::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    event->acceptProposedAction();
+    for (const QUrl& url : urls)
+        if (url.isLocalFile()) OpenDroppedFile(url.toLocalFile());
+}
+
+void TMainFrm::ToolButtonSaveClick() {
+    TStatChildFrm* window = ActiveStatWindow();
+    if (!window) return;
+    const bool orla = window->model().model() == Model::Orla;
+    const QString orlaFilter = QStringLiteral("Файлы статистики Vesko-Orla (*.Orla)");
+    const QString brenaFilter = QStringLiteral("Файлы статистики Vesko-Brena (*.Brena)");
+    const QString filter = orla ? orlaFilter + QStringLiteral(";;") + brenaFilter
+                                : brenaFilter + QStringLiteral(";;") + orlaFilter;
+    // The extension decides the model when the file is opened again, so it follows the image.
+    const QString suffix = orla ? QStringLiteral("Orla") : QStringLiteral("Brena");
+    const QString path =
+        Desktop().SaveFileName(this, QStringLiteral("Сохранить файл"), QString(), filter, suffix);
+    if (path.isEmpty()) return;
+    if (!SaveStatFile(FileSystemName(path), window->model().image()))
+        Desktop().Message(this, MessageKind::Error,
+                          QString::fromStdString(CannotCreateMessage(path.toStdString())));
+}
+
+}  // namespace quorlex

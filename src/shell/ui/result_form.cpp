@@ -1,0 +1,47 @@
+#include "shell/ui/result_form.h"
+
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace quorlex {
+
+TResultForm::TResultForm(QWidget* parent) : QWidget(parent), memo_(new QPlainTextEdit(this)) {
+    setObjectName(QStringLiteral("ResultForm"));
+    setWindowTitle(QStringLiteral("Результаты"));
+
+    QFont font;
+    font.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"),
+                      QStringLiteral("DejaVu Sans Mono")});
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPointSize(8);
+    memo_->setFont(font);
+    memo_->setReadOnly(true);
+    memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(memo_);
+    resize(420, 360);
+}
+
+void TResultForm::SetLines(const QStringList& lines) {
+    memo_->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+QString TResultForm::Text() const { return memo_->toPlainText(); }
+
+void TResultForm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        // Closing the child frame frees it together with this page.
+        if (parentWidget())
+            parentWidget()->close();
+        else
+            close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+}  // namespace quorlex
