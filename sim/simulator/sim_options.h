@@ -1,0 +1,26 @@
+// The command line of quorlex-sim.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "simulator/meter_spec.h"
+#include "simulator/simulator.h"
+
+namespace quorlex {
+
+struct SimOptions {
+    SimConfig config;  // everything but the meters
+    std::vector<MeterSpec> meters;
+    bool help = false;
+};
+
+// The options, or nothing with the reason in `error`. Without --meter there is one generated
+// Vesko-Brena at address 1; without --tcp and --pty the command line is refused.
+std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args, std::string& error);
+
+// What --help prints: every option.
+std::string SimUsage();
+
+}  // namespace quorlex

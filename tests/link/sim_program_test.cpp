@@ -1,0 +1,281 @@
+// quorlex-sim as a program: its command line, the endpoint lines it prints, and meters that
+// answer on them.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+
+#include "link/tmod07.h"
+#include "simulator/sim_options.h"
+#include "stats/stat_image.h"
+
+namespace quorlex {
+namespace {
+
+using Args = std::vector<std::string>;
+
+std::optional<SimOptions> Parse(Args args, std::string& error) {
+    return ParseSimOptions(args, error);
+}
+
+TEST(SimOptions, ValuesReachTheConfiguration) {
+    std::string error;
+    const auto options = Parse({"--meter",
+                                "5:orla:/tmp/a:b.Orla",
+                                "--ident",
+                                "Vesko-Orla Karbo",
+                                "--version",
+                                "v9",
+                                "--meter",
+                                "7:brena",
+                                "--serial",
+                                "777",
+                                "--days",
+                                "3",
+                                "--tcp",
+                                "0",
+                                "--pty",
+                                "--baud",
+                                "9600",
+                                "--latency",
+                                "5",
+                                "--drop-after",
+                                "4",
+                                "--modem",
+                                "--modem-echo",
+                                "--modem-lower",
+                                "--dial",
+                                "busy,no-carrier,connect",
+                                "--dial-delay",
+                                "50",
+                                "--guard",
+                                "60",
+                                "--fault",
+                                "checksum,count=2",
+                                "--fault",
+                                "silence,rate=0.25",
+                                "--noise-bytes",
+                                "9",
+                                "--delay",
+                                "700",
+                                "--seed",
+                                "42"},
+                               error);
+    ASSERT_TRUE(options) << error;
+    ASSERT_EQ(options->meters.size(), 2u);
+    const MeterSpec& orla = options->meters[0];
+    EXPECT_EQ(orla.address, 5);
+    EXPECT_EQ(orla.model, Model::Orla);
+    EXPECT_EQ(orla.file, "/tmp/a:b.Orla");
+    EXPECT_EQ(orla.identification, "Vesko-Orla Karbo");
+    EXPECT_EQ(orla.version, "v9");
+    const MeterSpec& brena = options->meters[1];
+    EXPECT_EQ(brena.model, Model::Brena);
+    EXPECT_EQ(brena.file, "");
+    EXPECT_EQ(brena.serial, 777u);
+    EXPECT_EQ(brena.days, 3);
+
+    const SimConfig& c = options->config;
+    EXPECT_EQ(c.tcpPort, 0);
+    EXPECT_TRUE(c.pty);
+    EXPECT_EQ(c.line.baud, 9600);
+    EXPECT_EQ(c.line.latencyMs, 5);
+    EXPECT_EQ(c.line.dropAfterFrames, 4);
+    EXPECT_TRUE(c.line.modem);
+    EXPECT_TRUE(c.line.modemOptions.echo);
+    EXPECT_TRUE(c.line.modemOptions.lowerCase);
+    EXPECT_EQ(
+        c.line.modemOptions.dialAnswers,
+        (std::vector<DialAnswer>{DialAnswer::Busy, DialAnswer::NoCarrier, DialAnswer::Connect}));
+    EXPECT_EQ(c.line.modemOptions.answerDelayMs, 50);
+    EXPECT_EQ(c.line.modemOptions.guardMs, 60);
+    EXPECT_EQ(c.faults[Fault::Checksum].count, 2);
+    EXPECT_EQ(c.faults[Fault::Silence].rate, 0.25);
+    EXPECT_EQ(c.faults.noiseBytes, 9);
+    EXPECT_EQ(c.faults.delayMs, 700);
+    EXPECT_EQ(c.faults.seed, 42u);
+}
+
+TEST(SimOptions, OneGeneratedBrenaByDefault) {
+    std::string error;
+    const auto options = Parse({"--pty"}, error);
+    ASSERT_TRUE(options) << error;
+    ASSERT_EQ(options->meters.size(), 1u);
+    EXPECT_EQ(options->meters[0].address, 1);
+    EXPECT_EQ(options->meters[0].model, Model::Brena);
+    EXPECT_EQ(options->meters[0].file, "");
+}
+
+TEST(SimOptions, WrongCommandLines) {
+    const struct {
+        Args args;
+        const char* error;
+    } cases[] = {
+        {{}, "Не задана точка подключения: --tcp ПОРТ и/или --pty"},
+        {{"--tcp"}, "Не задано значение параметра --tcp"},
+        {{"--tcp", "70000"}, "Неверное значение параметра --tcp: 70000"},
+        {{"--pty", "--loud"}, "Неизвестный параметр --loud"},
+        {{"--pty", "--meter", "300:brena"}, "Неверное значение параметра --meter: 300:brena"},
+        {{"--pty", "--meter", "3:quorl"}, "Неверное значение параметра --meter: 3:quorl"},
+        {{"--pty", "--meter", "3"}, "Неверное значение параметра --meter: 3"},
+        {{"--pty", "--ident", "X"}, "Параметр --ident относится к прибору: сначала --meter"},
+        {{"--pty", "--fault", "loud,count=1"}, "Неверное значение параметра --fault: loud,count=1"},
+        {{"--pty", "--fault", "noise,rate=2"}, "Неверное значение параметра --fault: noise,rate=2"},
+        {{"--pty", "--fault", "noise"}, "Неверное значение параметра --fault: noise"},
+        {{"--pty", "--dial", "connect,maybe"}, "Неверное значение параметра --dial: connect,maybe"},
+        {{"--pty", "--baud", "-1"}, "Неверное значение параметра --baud: -1"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(Parse(c.args, error));
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(SimOptions, HelpNamesEveryOption) {
+    std::string error;
+    const auto options = Parse({"--help"}, error);
+    ASSERT_TRUE(options);
+    EXPECT_TRUE(options->help);
+    const std::string usage = SimUsage();
+    for (const char* option :
+         {"--meter",      "--ident", "--version",    "--serial",      "--days",
+          "--tcp",        "--bind",  "--pty",        "--baud",        "--latency",
+          "--drop-after", "--modem", "--modem-echo", "--modem-lower", "--dial",
+          "--dial-delay", "--guard", "--fault",      "--noise-bytes", "--delay",
+          "--seed",       "--help",  "noise",        "checksum",      "address",
+          "length",       "silence", "short",        "busy",          "no-carrier",
+          "silent"})
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+}
+
+TEST(MeterSpecs, MissingStatisticsFile) {
+    std::string error;
+    MeterSpec spec;
+    spec.file = "/nonexistent/00012345.Brena";
+    EXPECT_FALSE(BuildMeters({spec}, error));
+    EXPECT_EQ(error, CannotOpenMessage(spec.file));
+}
+
+TEST(MeterSpecs, GeneratedMetersOfBothModels) {
+    std::string error;
+    MeterSpec brena;
+    brena.days = 2;
+    MeterSpec orla;
+    orla.address = 9;
+    orla.model = Model::Orla;
+    orla.identification = "Vesko-Orla Karbo";
+    const auto meters = BuildMeters({brena, orla}, error);
+    ASSERT_TRUE(meters) << error;
+    EXPECT_EQ((*meters)[0].memory().identification, "Vesko-Brena");
+    EXPECT_EQ((*meters)[1].address(), 9);
+    EXPECT_EQ((*meters)[1].memory().identification, "Vesko-Orla Karbo");
+    EXPECT_EQ((*meters)[1].memory().model, Model::Orla);
+}
+
+// A statistics file on the command line is answered byte for byte.
+TEST(MeterSpecs, StatisticsFileServedAsItIs) {
+    StatImage image;
+    image.model = Model::Orla;
+    for (std::size_t i = 0; i < kFlashSize; ++i) image.flash[i] = static_cast<std::uint8_t>(i / 7);
+    const std::string file = ::testing::TempDir() + "00000042.Orla";
+    ASSERT_TRUE(SaveStatFile(file, image));
+    MeterSpec spec;
+    spec.file = file;
+    std::string error;
+    const auto meters = BuildMeters({spec}, error);
+    ASSERT_TRUE(meters) << error;
+    EXPECT_EQ((*meters)[0].memory().model, Model::Orla);
+    EXPECT_EQ((*meters)[0].FlashByte(70000), static_cast<std::uint8_t>(70000 / 7));
+    std::remove(file.c_str());
+}
+
+// The program run in a child process, stopped by SIGTERM when the test is done with it.
+class SimProcess {
+public:
+    explicit SimProcess(const std::vector<const char*>& args) {
+        int out[2];
+        if (::pipe(out) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(out[1], STDOUT_FILENO);
+            ::close(out[0]);
+            std::vector<const char*> argv = {"quorlex-sim"};
+            argv.insert(argv.end(), args.begin(), args.end());
+            argv.push_back(nullptr);
+            ::execv(QUORLEX_SIM_PATH, const_cast<char* const*>(argv.data()));
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        output_ = ::fdopen(out[0], "r");
+    }
+    ~SimProcess() {
+        if (pid_ > 0 && !stopped_) Stop();
+        if (output_) std::fclose(output_);
+    }
+    std::string Line() {
+        char line[512] = {};
+        if (!output_ || !std::fgets(line, sizeof line, output_)) return {};
+        std::string text = line;
+        if (!text.empty() && text.back() == '\n') text.pop_back();
+        return text;
+    }
+    int Stop() {
+        ::kill(pid_, SIGTERM);
+        return Wait();
+    }
+    int Wait() {
+        stopped_ = true;
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool stopped_ = false;
+    std::FILE* output_ = nullptr;
+};
+
+void SetDelays(Tmod07& link) {
+    link.SetPacketConst(1000);
+    link.SetByteConst(100);
+    link.SetPacketRetry(2);
+}
+
+// The program prints one line per endpoint and serves on both until it is told to stop.
+TEST(SimProgram, ServesOnThePrintedEndpoints) {
+    SimProcess sim({"--pty", "--tcp", "0", "--meter", "4:orla", "--meter", "6:brena"});
+    const std::string pty = sim.Line();
+    const std::string tcp = sim.Line();
+    ASSERT_EQ(pty.rfind("pty /dev/", 0), 0u) << pty;
+    ASSERT_EQ(tcp.rfind("tcp 127.0.0.1:", 0), 0u) << tcp;
+
+    Tmod07 overTcp;
+    SetDelays(overTcp);
+    overTcp.SetUseSocket(true);
+    overTcp.SetIPAddress("127.0.0.1");
+    overTcp.SetIPPort(static_cast<std::uint16_t>(std::stoi(tcp.substr(14))));
+    ASSERT_TRUE(overTcp.Open(1, 9600)) << overTcp.ErrorDetail();
+    EXPECT_EQ(overTcp.ReadIdentification(4), "Vesko-Orla");
+    EXPECT_EQ(overTcp.ReadIdentification(6), "Vesko-Brena");
+
+    Tmod07 overPty;
+    SetDelays(overPty);
+    overPty.SetPortDevice(pty.substr(4));
+    ASSERT_TRUE(overPty.Open(1, 9600)) << overPty.ErrorDetail();
+    EXPECT_EQ(overPty.ReadVersion(4), "Orla v1.12");
+
+    EXPECT_EQ(sim.Stop(), 0);
+}
+
+TEST(SimProgram, WrongCommandLineGivesAClearMessage) {
+    SimProcess sim({"--tcp", "0", "--fault", "loud,count=1"});
+    EXPECT_EQ(sim.Line(), "");
+    EXPECT_EQ(sim.Wait(), 2);
+}
+
+}  // namespace
+}  // namespace quorlex
