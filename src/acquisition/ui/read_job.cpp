@@ -1,20 +1,25 @@
 #include "acquisition/ui/read_job.h"
 
 #include <QEventLoop>
+#include <QTimer>
 #include <system_error>
 
 #include "link/stop_request.h"
 
 namespace quorlex {
 
+namespace {
+
+// Often enough to reach the job at its first check after it has cleared the request.
+constexpr int kStopRepeatMs = 10;
+
+}  // namespace
+
 ReadJob::ReadJob(ReadObserver& windows, QObject* parent)
     : QObject(parent), observer_(windows, *this), thread_(observer_) {}
 
 ReadJob::~ReadJob() {
-    if (running_) {
-        StopRequested = true;
-        WaitServingWindows();
-    }
+    StopAndWait();
     if (worker_.joinable()) worker_.join();
 }
 
@@ -33,6 +38,15 @@ bool ReadJob::Start() {
         return false;
     }
     return true;
+}
+
+void ReadJob::StopAndWait() {
+    if (!running_) return;
+    StopRequested = true;
+    QTimer again;
+    connect(&again, &QTimer::timeout, [] { StopRequested = true; });
+    again.start(kStopRepeatMs);
+    WaitServingWindows();
 }
 
 void ReadJob::WaitServingWindows() {

@@ -18,7 +18,7 @@ class ReadJob : public QObject {
 public:
     // windows: receives the notifications, in the thread that makes this job.
     explicit ReadJob(ReadObserver& windows, QObject* parent = nullptr);
-    // A job still running is asked to stop and waited for while the windows are served.
+    // A job still running is stopped first (StopAndWait).
     ~ReadJob() override;
 
     TReadThread& thread() { return thread_; }
@@ -27,6 +27,9 @@ public:
     bool Running() const { return running_; }
     // Serves the window thread's events until the job is over.
     void WaitServingWindows();
+    // Raises the stop request until the job is over, serving the windows meanwhile. A job
+    // clears the request when it starts, so one raised only once could come too early.
+    void StopAndWait();
 
 signals:
     void finished();

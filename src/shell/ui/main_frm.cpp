@@ -17,7 +17,6 @@
 #include <clocale>
 
 #include "acquisition/ui/read_job.h"
-#include "link/stop_request.h"
 #include "shell/ui/about_form.h"
 #include "shell/ui/conn_par_form.h"
 #include "shell/ui/connection_text.h"
@@ -144,10 +143,7 @@ void TMainFrm::closeEvent(QCloseEvent* event) {
         return;
     }
     closing_ = true;
-    if (lastJob_ && lastJob_->Running()) {
-        StopRequested = true;
-        lastJob_->WaitServingWindows();
-    }
+    if (lastJob_) lastJob_->StopAndWait();
     lastJob_.reset();
 
     AddLogLine("Завершение работы программы");

@@ -1,0 +1,95 @@
+#include "gui_support.h"
+
+#include <unistd.h>
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "stats/ui/stat_child_frm.h"
+
+namespace quorlex::test {
+
+ProgramHome::ProgramHome() {
+    static std::atomic<int> counter{0};
+    path_ = std::filesystem::temp_directory_path() /
+            ("quorlex-gui-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::create_directories(path_);
+    setenv("QUORLEX_HOME", path_.c_str(), 1);
+}
+
+ProgramHome::~ProgramHome() {
+    unsetenv("QUORLEX_HOME");
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+void ProgramHome::WriteSettings(const std::string& text) const {
+    std::ofstream(settingsFile(), std::ios::binary) << text;
+}
+
+std::string ProgramHome::ReadSettings() const {
+    std::ifstream in(settingsFile(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+QString ProgramHome::File(const std::string& name) const {
+    return QString::fromStdString((path_ / name).string());
+}
+
+std::unique_ptr<TMainFrm> StartMainWindow() {
+    auto window = std::make_unique<TMainFrm>();
+    window->CreateWindows();
+    window->show();
+    return window;
+}
+
+QAction* Action(const TMainFrm& window, const char* name) {
+    return window.findChild<QAction*>(QString::fromLatin1(name));
+}
+
+QList<TStatChildFrm*> StatWindows(const TMainFrm& window) {
+    QList<TStatChildFrm*> windows;
+    for (QMdiSubWindow* child : window.mdiArea()->subWindowList(QMdiArea::CreationOrder))
+        if (auto* stat = qobject_cast<TStatChildFrm*>(child->widget())) windows << stat;
+    return windows;
+}
+
+QString Caption(const QWidget* childWindow) { return childWindow->windowTitle(); }
+
+bool WaitFor(const std::function<bool()>& condition, int milliseconds) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > milliseconds) return false;
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+StatImage FixtureImage(Model model, int days) {
+    fixtures::MeterConfig config =
+        model == Model::Orla ? fixtures::DefaultOrla() : fixtures::DefaultBrena();
+    fixtures::SetRunningDays(config, days);
+    return fixtures::ImageAsRead(fixtures::BuildMeter(config));
+}
+
+void WriteImageFile(const QString& path, const StatImage& image, std::size_t size) {
+    std::vector<char> bytes(image.flash.begin(), image.flash.end());
+    bytes.insert(bytes.end(), image.timer.begin(), image.timer.end());
+    bytes.resize(size);
+    std::ofstream(path.toStdString(), std::ios::binary).write(bytes.data(), bytes.size());
+}
+
+std::vector<std::uint8_t> ReadBytes(const QString& path) {
+    std::ifstream in(path.toStdString(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace quorlex::test

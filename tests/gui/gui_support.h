@@ -1,0 +1,78 @@
+// What the window tests share: a program folder of their own, a started main window, waiting
+// for the window thread, answering modal dialogs, and statistics files to open.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QList>
+#include <QString>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "fixtures/fixture_builder.h"
+#include "shell/ui/main_frm.h"
+#include "stats/stat_image.h"
+
+class QAction;
+
+namespace quorlex {
+class TStatChildFrm;
+}
+
+namespace quorlex::test {
+
+// QUORLEX_HOME pointed at a fresh folder for the test's lifetime: settings, "Data" and
+// "logs" of the program live there.
+class ProgramHome {
+public:
+    ProgramHome();
+    ~ProgramHome();
+    ProgramHome(const ProgramHome&) = delete;
+    ProgramHome& operator=(const ProgramHome&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path settingsFile() const { return path_ / "Quorlex.ini"; }
+    void WriteSettings(const std::string& text) const;
+    std::string ReadSettings() const;
+    QString File(const std::string& name) const;
+
+private:
+    std::filesystem::path path_;
+};
+
+// The main window through the start-up: created, its windows made, shown.
+std::unique_ptr<TMainFrm> StartMainWindow();
+
+QAction* Action(const TMainFrm& window, const char* name);
+QList<TStatChildFrm*> StatWindows(const TMainFrm& window);
+QString Caption(const QWidget* childWindow);
+
+// Runs the window thread's events until the condition holds; false after the time.
+bool WaitFor(const std::function<bool()>& condition, int milliseconds = 10000);
+
+// Answers the next modal dialog of the class once it is shown (exec() blocks the caller).
+template <class Dialog>
+void AnswerModal(std::function<void(Dialog&)> answer) {
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
+        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            answer(*dialog);
+        }
+    });
+    timer->start();
+}
+
+// A generated meter's image as a whole-memory read leaves it.
+StatImage FixtureImage(Model model, int days);
+// Writes the bytes of a statistics file (flash, then timer) cut to the size.
+void WriteImageFile(const QString& path, const StatImage& image, std::size_t size = kStatFileSize);
+std::vector<std::uint8_t> ReadBytes(const QString& path);
+
+}  // namespace quorlex::test

@@ -1,0 +1,128 @@
+// The message log: its lines, saving by the user and at program end, clearing, closing.
+#include <QAction>
+#include <QDir>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QRegularExpression>
+#include <fstream>
+
+#include "fake_desktop.h"
+#include "gui_support.h"
+#include "shell/ui/log_child_form.h"
+#include "shell/ui/log_file_name.h"
+
+namespace quorlex::test {
+namespace {
+
+class LogWindowTest : public ::testing::Test {
+protected:
+    ProgramHome home;
+    FakeDesktop desktop;
+    TLogChildForm log{home.path() / "logs", "Quorlex версия 2.14 от 01.02.2024"};
+
+    QString ReadText(const QString& path) {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        return QString::fromUtf8(file.readAll());
+    }
+};
+
+TEST(LogFileNames, CarryTheMinuteZeroPadded) {
+    const QDateTime time(QDate(2008, 3, 7), QTime(4, 5, 59));
+    EXPECT_EQ(UserLogFileName(time), "Quorlex-2008-03-07@04-05.log");
+    EXPECT_EQ(AutoLogFileName(time), "Quorlex-autosave-2008-03-07@04-05.log");
+    EXPECT_EQ(TimeStampedLine(time, "Текст"), "[07.03.2008 04:05:59]  Текст");
+}
+
+TEST_F(LogWindowTest, LinesAreTimeStampedAndEmptyTextsAddNothing) {
+    log.AddLine("");
+    log.AddLine("Поиск устройств...");
+    log.AddRawLine("Ошибка: Невозможно создать поток чтения статистики");
+    ASSERT_EQ(log.Lines().size(), 3);
+    EXPECT_TRUE(log.Lines()[0].endsWith("]  Quorlex версия 2.14 от 01.02.2024"));
+    EXPECT_TRUE(
+        QRegularExpression(R"(^\[\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d\]  Поиск устройств\.\.\.$)")
+            .match(log.Lines()[1])
+            .hasMatch())
+        << log.Lines()[1].toStdString();
+    EXPECT_EQ(log.Lines()[2], "Ошибка: Невозможно создать поток чтения статистики");
+}
+
+TEST_F(LogWindowTest, AMessageOfTwoLinesKeepsItsBreak) {
+    log.AddLine("Ошибка чтения из прибора.\r\nДополнительная информация: Нет ответа [3]");
+    ASSERT_EQ(log.Lines().size(), 3);
+    EXPECT_TRUE(log.Lines()[1].endsWith("]  Ошибка чтения из прибора."));
+    EXPECT_EQ(log.Lines()[2], "Дополнительная информация: Нет ответа [3]");
+}
+
+TEST_F(LogWindowTest, TwoAutomaticSavesInOneMinuteWriteOneFile) {
+    const QDateTime minute(QDate(2024, 5, 6), QTime(7, 8, 1));
+    const QString first = log.AutoSave(minute);
+    EXPECT_EQ(first, home.File("logs/Quorlex-autosave-2024-05-06@07-08.log"));
+    log.AddLine("Вторая строка");
+    const QString second = log.AutoSave(minute.addSecs(30));
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(QDir(home.File("logs")).entryList(QDir::Files).size(), 1);
+    const QStringList lines = ReadText(second).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[1].endsWith("]  Вторая строка"));
+}
+
+TEST_F(LogWindowTest, AnAutomaticSaveThatCannotWriteIsSwallowed) {
+    // "logs" is a file here, so the folder cannot be made.
+    std::ofstream(home.path() / "logs") << "in the way";
+    EXPECT_EQ(log.AutoSave(), QString());
+    EXPECT_TRUE(desktop.messages.empty());
+}
+
+TEST_F(LogWindowTest, UserSaveOffersTheNameOfThisMinuteInTheLogFolder) {
+    desktop.saveNames.push_back(home.File("mine.log"));
+    const QDateTime before = QDateTime::currentDateTime();
+    log.findChild<QAction*>("TBSave")->trigger();
+    ASSERT_EQ(desktop.savePresets.size(), 1);
+    const QString preset = desktop.savePresets[0];
+    EXPECT_TRUE(
+        preset == home.File("logs/" + UserLogFileName(before).toStdString()) ||
+        preset == home.File("logs/" + UserLogFileName(QDateTime::currentDateTime()).toStdString()))
+        << preset.toStdString();
+    EXPECT_EQ(desktop.saveFilters[0], "Файлы протоколов (*.log)");
+    EXPECT_TRUE(std::filesystem::is_directory(home.path() / "logs"));
+    EXPECT_EQ(ReadText(home.File("mine.log")), log.Lines().join('\n') + '\n');
+}
+
+TEST_F(LogWindowTest, UserSaveStillOpensWhenTheFolderCannotBeMade) {
+    std::ofstream(home.path() / "logs") << "in the way";
+    desktop.saveNames.push_back(home.File("logs/x.log"));
+    log.TBSaveClick();
+    EXPECT_EQ(desktop.savePresets.size(), 1);
+    ASSERT_EQ(desktop.messages.size(), 1u);
+    EXPECT_EQ(desktop.messages[0].text, "Невозможно создать файл " + home.File("logs/x.log"));
+    EXPECT_EQ(log.Lines().size(), 1);
+}
+
+TEST_F(LogWindowTest, ClearRemovesEveryLine) {
+    log.AddLine("a");
+    log.findChild<QAction*>("TBClear")->trigger();
+    EXPECT_TRUE(log.Lines().isEmpty());
+    log.AddLine("b");
+    EXPECT_EQ(log.Lines().size(), 1);
+}
+
+TEST(LogWindowInFrame, ClosingMinimizesInsteadOfDestroying) {
+    ProgramHome home;
+    FakeDesktop desktop;
+    auto window = StartMainWindow();
+    QMdiSubWindow* frame = qobject_cast<QMdiSubWindow*>(window->logForm()->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->windowTitle(), "Сообщения");
+    QPointer<QMdiSubWindow> alive(frame);
+    frame->close();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(alive.isNull());
+    EXPECT_TRUE(frame->isMinimized());
+    window->AddLogLine("после закрытия");
+    EXPECT_TRUE(window->logForm()->Lines().last().endsWith("]  после закрытия"));
+}
+
+}  // namespace
+}  // namespace quorlex::test
