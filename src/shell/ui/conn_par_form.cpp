@@ -73,7 +73,9 @@ QSpinBox* Spin(QWidget* parent, const QString& name, int min, int max, int step)
 QLabel* SymbolLabel(QWidget* parent, const QString& symbol, const QString& subscript) {
     const QString sub =
         subscript.isEmpty() ? QString() : QStringLiteral("<sub>%1</sub>").arg(subscript);
-    return new QLabel(QStringLiteral("%1%2&nbsp;&nbsp;=").arg(symbol, sub), parent);
+    auto* label = new QLabel(QStringLiteral("%1%2&nbsp;&nbsp;=").arg(symbol, sub), parent);
+    label->setTextFormat(Qt::RichText);
+    return label;
 }
 
 // A combo box index of a setting counted from 1; none when it is outside the list.
@@ -223,7 +225,10 @@ QWidget* TConnParForm::TripleGroup(const QString& caption, const char* prefix,
     controls.packet =
         Spin(group, base + QStringLiteral("Packet"), kDelayMin, kDelayMax, kDelayStep);
     controls.repeat = Spin(group, base + QStringLiteral("Repeat"), 1, kRetryMax, 1);
-    auto* form = new QFormLayout(group);
+    auto* column = new QVBoxLayout(group);
+    auto* form = new QFormLayout;
+    column->addLayout(form);
+    column->addStretch();
     form->addRow(SymbolLabel(group, QStringLiteral("T"), QStringLiteral("b")), controls.byte);
     form->addRow(SymbolLabel(group, QStringLiteral("T"), QStringLiteral("p")), controls.packet);
     form->addRow(SymbolLabel(group, QStringLiteral("N"), QString()), controls.repeat);

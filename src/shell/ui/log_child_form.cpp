@@ -62,7 +62,6 @@ TLogChildForm::TLogChildForm(std::filesystem::path logFolder, const QString& ver
     layout->setSpacing(0);
     layout->addWidget(toolBar);
     layout->addWidget(memo_);
-    resize(560, 200);
 
     AddLine(versionText);
 }

@@ -95,7 +95,12 @@ TMainFrm::TMainFrm(QWidget* parent)
     RestoreRectangle();
 }
 
-TMainFrm::~TMainFrm() = default;
+TMainFrm::~TMainFrm() {
+    // A job still running reports to this window until it has stopped.
+    lastJob_.reset();
+    // The child windows go after this object's part of the window: no activation reaches it.
+    disconnect(mdi_, nullptr, this, nullptr);
+}
 
 void TMainFrm::CreateWindows() {
     about_ = new TAboutForm(versionText_, settings_, this);

@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QToolBar>
+#include <algorithm>
 
 #include "shell/ui/main_frm.h"
 #include "shell/ui/tool_icons.h"
@@ -272,6 +273,14 @@ QMdiSubWindow* TMainFrm::AddChild(QWidget* child) {
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowIcon(MakeToolIcon(ToolIcon::Program));
     window->show();
+    // A new child opens wholly inside the frame, shrunk to it when it is larger.
+    const QSize area = mdi_->viewport()->size();
+    if (area.width() > 0 && area.height() > 0) {
+        const QSize size = window->size().boundedTo(area);
+        const int x = std::clamp(window->x(), 0, area.width() - size.width());
+        const int y = std::clamp(window->y(), 0, area.height() - size.height());
+        window->setGeometry(x, y, size.width(), size.height());
+    }
     mdi_->setActiveSubWindow(window);
     return window;
 }

@@ -190,7 +190,7 @@ void TMainFrm::N12Click() {
         lines << QString::fromStdString(line);
     auto* window = new TResultForm;
     window->SetLines(lines);
-    AddChild(window)->resize(420, 360);
+    AddChild(window);
 }
 
 }  // namespace quorlex

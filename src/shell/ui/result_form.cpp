@@ -23,12 +23,13 @@ TResultForm::TResultForm(QWidget* parent) : QWidget(parent), memo_(new QPlainTex
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(memo_);
-    resize(420, 360);
 }
 
 void TResultForm::SetLines(const QStringList& lines) {
     memo_->setPlainText(lines.join(QLatin1Char('\n')));
 }
+
+QSize TResultForm::sizeHint() const { return {420, 360}; }
 
 QString TResultForm::Text() const { return memo_->toPlainText(); }
 

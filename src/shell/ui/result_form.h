@@ -17,6 +17,7 @@ public:
 
     void SetLines(const QStringList& lines);
     QString Text() const;
+    QSize sizeHint() const override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

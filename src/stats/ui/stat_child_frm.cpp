@@ -77,7 +77,6 @@ TStatChildFrm::TStatChildFrm(StatWindowSettings settings, QWidget* parent)
     ShowList();
     ShowPickers();
     ShowSystems();
-    resize(381, 308);
 }
 
 QWidget* TStatChildFrm::ListGroup() {
@@ -124,6 +123,11 @@ QWidget* TStatChildFrm::TypeGroup() {
     column->addWidget(daily_);
     column->addWidget(monthly_);
     return group;
+}
+
+QSize TStatChildFrm::sizeHint() const {
+    // The window's design size, or what its controls need when that is more.
+    return QSize(381, 308).expandedTo(minimumSizeHint());
 }
 
 void TStatChildFrm::Fill(StatImage image) {

@@ -26,6 +26,8 @@ public:
     // Takes the image: data flag, record index and list.
     void Fill(StatImage image);
 
+    QSize sizeHint() const override;
+
     const StatWindowModel& model() const { return model_; }
     bool hasData() const { return model_.hasData(); }
 

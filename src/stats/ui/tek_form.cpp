@@ -26,7 +26,6 @@ TTekForm::TTekForm(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(grid_);
-    resize(80 * kCurrentColumns + 20, 18 * kCurrentRows + 20);
 }
 
 void TTekForm::LoadData(const std::uint8_t* timer, Model model,
@@ -35,11 +34,19 @@ void TTekForm::LoadData(const std::uint8_t* timer, Model model,
     model_ = model;
     const CurrentReadings readings = DecodeCurrentReadings(timerCopy_.data(), model_, typeNames);
     setWindowTitle(QString::fromStdString(readings.caption));
-    for (int row = 0; row < kCurrentRows; ++row)
-        for (int column = 0; column < kCurrentColumns; ++column)
-            grid_->setItem(
-                row, column,
-                new QTableWidgetItem(QString::fromStdString(readings.cells[row][column])));
+    for (int row = 0; row < kCurrentRows; ++row) {
+        for (int column = 0; column < kCurrentColumns; ++column) {
+            auto* item = new QTableWidgetItem(QString::fromStdString(readings.cells[row][column]));
+            // A type name longer than its column is read in full from the tip.
+            item->setToolTip(item->text());
+            grid_->setItem(row, column, item);
+        }
+    }
+}
+
+QSize TTekForm::sizeHint() const {
+    // Every column and row of the grid, as far as the frame allows.
+    return {80 * kCurrentColumns + 24, 18 * kCurrentRows + 24};
 }
 
 QString TTekForm::Cell(int row, int column) const {

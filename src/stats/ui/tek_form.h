@@ -26,6 +26,7 @@ public:
     void SetNetworkAddress(int address) { networkAddress_ = address; }
     int networkAddress() const { return networkAddress_; }
     QString Cell(int row, int column) const;
+    QSize sizeHint() const override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
