@@ -4,6 +4,12 @@
 
 namespace quorlex {
 
+namespace {
+
+constexpr double kBurstMs = 1.0;
+
+}  // namespace
+
 LineSession::LineSession(SimCore& core, const LineOptions& options)
     : core_(core),
       options_(options),
@@ -82,7 +88,9 @@ void LineSession::TakeDue(SimTime now, std::vector<std::uint8_t>& out) {
 
 std::optional<SimTime> LineSession::NextWake() const {
     std::optional<SimTime> wake;
-    if (!out_.empty()) wake = out_.front().first;
+    // Bytes leave in bursts of up to a millisecond, as from a UART's FIFO: each burst when
+    // its last byte is due, never before.
+    if (!out_.empty()) wake = std::min(out_.front().first + Ms(kBurstMs), out_.back().first);
     if (modem_) {
         if (const auto event = modem_->NextEvent()) wake = wake ? std::min(*wake, *event) : *event;
     }

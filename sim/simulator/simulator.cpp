@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 namespace quorlex {
@@ -29,6 +30,31 @@ timespec Until(std::optional<SimTime> wake) {
     if (left <= SimClock::duration::zero()) return {0, 0};
     const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
     return {static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+}
+
+// Reads a socket together with the moment the kernel took the bytes in, so that the meter's
+// latency runs from the request's arrival and not from when this thread got round to it.
+ssize_t ReceiveStamped(int fd, std::uint8_t* buffer, std::size_t size, SimTime& at) {
+    iovec io{buffer, size};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(timespec))];
+    msghdr msg{};
+    msg.msg_iov = &io;
+    msg.msg_iovlen = 1;
+    msg.msg_control = control;
+    msg.msg_controllen = sizeof control;
+    const ssize_t n = ::recvmsg(fd, &msg, 0);
+    for (cmsghdr* c = CMSG_FIRSTHDR(&msg); n > 0 && c; c = CMSG_NXTHDR(&msg, c)) {
+        if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_TIMESTAMPNS) continue;
+        timespec stamp{};
+        std::memcpy(&stamp, CMSG_DATA(c), sizeof stamp);
+        const auto arrived = std::chrono::system_clock::time_point(
+            std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                std::chrono::seconds(stamp.tv_sec) + std::chrono::nanoseconds(stamp.tv_nsec)));
+        const auto ago = std::chrono::system_clock::now() - arrived;
+        if (ago > std::chrono::system_clock::duration::zero() && ago < std::chrono::seconds(1))
+            at -= std::chrono::duration_cast<SimClock::duration>(ago);
+    }
+    return n;
 }
 
 }  // namespace
@@ -134,6 +160,7 @@ void Simulator::Accept() {
         if (fd < 0) return;
         const int one = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        ::setsockopt(fd, SOL_SOCKET, SO_TIMESTAMPNS, &one, sizeof one);
         endpoints_.push_back(std::make_unique<Endpoint>(fd, true, core_, config_.line));
         core_.NoteConnection();
     }
@@ -142,9 +169,11 @@ void Simulator::Accept() {
 void Simulator::Serve(Endpoint& endpoint, bool readable) {
     std::uint8_t buffer[4096];
     while (readable) {
-        const ssize_t n = ::read(endpoint.fd, buffer, sizeof buffer);
+        SimTime at = SimClock::now();
+        const ssize_t n = endpoint.tcp ? ReceiveStamped(endpoint.fd, buffer, sizeof buffer, at)
+                                       : ::read(endpoint.fd, buffer, sizeof buffer);
         if (n > 0) {
-            endpoint.session.Receive(SimClock::now(), buffer, static_cast<std::size_t>(n));
+            endpoint.session.Receive(at, buffer, static_cast<std::size_t>(n));
             continue;
         }
         // A TCP client that went away ends its line; a pty line stays for the next client.
