@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPointer>
 #include <QProgressBar>
 #include <QRegularExpression>
@@ -311,6 +312,26 @@ TEST_F(MainWindowTest, HelpOpensTheHtmlBesideTheProgram) {
     EXPECT_EQ(desktop.opened[0],
               QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + "/Quorlex.html"));
     EXPECT_EQ(Action(*window, "NHelp")->shortcut(), QKeySequence(Qt::Key_F1));
+}
+
+TEST_F(MainWindowTest, TheWindowsMenuListsTheOpenChildWindows) {
+    auto window = StartMainWindow();
+    window->NCreateClick();
+    window->NCreateClick();
+    QMenu* windows = qobject_cast<QMenu*>(Action(*window, "N8")->associatedObjects().value(0));
+    ASSERT_NE(windows, nullptr);
+    for (int showing = 0; showing < 2; ++showing) {
+        emit windows->aboutToShow();
+        QStringList listed;
+        const QList<QAction*> actions = windows->actions();
+        for (qsizetype i = actions.indexOf(Action(*window, "N8")) + 2; i < actions.size(); ++i)
+            listed << actions[i]->text() + (actions[i]->isChecked() ? "*" : "");
+        EXPECT_EQ(listed, QStringList({"&1 Сообщения", "&2 Статистика 1", "&3 Статистика 2*"}));
+    }
+    // Choosing an entry activates its window.
+    const QList<QAction*> actions = windows->actions();
+    actions[actions.indexOf(Action(*window, "N8")) + 3]->trigger();
+    EXPECT_EQ(Caption(window->ActiveStatWindow()), "Статистика 1");
 }
 
 TEST_F(MainWindowTest, CommandsCarryTheirShortcuts) {
