@@ -1,6 +1,9 @@
 // Opening COM ports: the device path, exclusivity and the reasons a port does not open.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -128,6 +131,73 @@ TEST(SerialOpen, FailedOpenClosesThePreviousLink) {
     Tmod07 other;
     other.SetPortDevice(line.sim().PtyPath());
     EXPECT_TRUE(other.Open(1, 9600)) << "the first port was let go";
+}
+
+// A pseudo-terminal of this process alone (no simulator thread, so that a child may be forked).
+class BarePty {
+public:
+    BarePty() {
+        master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+        char name[128] = {};
+        if (master_ >= 0 && ::grantpt(master_) == 0 && ::unlockpt(master_) == 0 &&
+            ::ptsname_r(master_, name, sizeof name) == 0)
+            path_ = name;
+    }
+    ~BarePty() { ::close(master_); }
+    const std::string& path() const { return path_; }
+
+private:
+    int master_ = -1;
+    std::string path_;
+};
+
+// Opens the port as the unprivileged user "nobody" in a child process; the error detail, or
+// "open" when it opened.
+std::string OpenAsNobody(const std::string& device) {
+    int result[2];
+    if (::pipe(result) != 0) return "no pipe";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(result[0]);
+        std::string outcome = "cannot become nobody";
+        if (::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0) {
+            Tmod07 link;
+            link.SetPortDevice(device);
+            outcome = link.Open(1, 9600) ? "open" : link.ErrorDetail();
+        }
+        [[maybe_unused]] const auto n = ::write(result[1], outcome.data(), outcome.size());
+        ::_exit(0);
+    }
+    ::close(result[1]);
+    std::string outcome;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(result[0], buffer, sizeof buffer)) > 0;) outcome.append(buffer, n);
+    ::close(result[0]);
+    ::waitpid(pid, nullptr, 0);
+    return outcome;
+}
+
+// For other users than root the exclusive mark and the file rights count: a port without
+// rights names the dialout group, a taken port says so, and a port let go is free again.
+TEST(SerialRights, OtherUsersSeeRightsAndExclusivity) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+    BarePty pty;
+    ASSERT_FALSE(pty.path().empty());
+
+    ASSERT_EQ(::chmod(pty.path().c_str(), 0600), 0);
+    const std::string denied = OpenAsNobody(pty.path());
+    EXPECT_NE(denied.find("нет прав на " + pty.path()), std::string::npos) << denied;
+    EXPECT_NE(denied.find("dialout"), std::string::npos) << denied;
+
+    ASSERT_EQ(::chmod(pty.path().c_str(), 0666), 0);
+    {
+        Tmod07 holder;
+        holder.SetPortDevice(pty.path());
+        ASSERT_TRUE(holder.Open(1, 9600));
+        const std::string taken = OpenAsNobody(pty.path());
+        EXPECT_NE(taken.find("занят"), std::string::npos) << taken;
+    }
+    EXPECT_EQ(OpenAsNobody(pty.path()), "open") << "the exclusive mark goes with the port";
 }
 
 // A line whose far end went away: the exchange ends with a time-out at once instead of

@@ -2,10 +2,12 @@
 // dice, its modem and the pacing of a line.
 #include <gtest/gtest.h>
 
+#include "acquisition/conversions.h"
 #include "link/frame.h"
 #include "sim_line.h"
 #include "simulator/image_memory.h"
 #include "simulator/line_session.h"
+#include "simulator/meter_spec.h"
 
 namespace quorlex::test {
 namespace {
@@ -78,6 +80,50 @@ TEST(SimMeterMemory, RepliesHoldAtMost70BytesAndUnknownCommandsGetNone) {
     EXPECT_EQ(tail[16], 0);
     EXPECT_FALSE(meter.Answer(0x0E, 0x01, nullptr, 0));
     EXPECT_FALSE(meter.Answer(kCmdMemory, kSubFlashMemory, flash.data(), 4));
+}
+
+// What a read of the last records finds on a generated meter: the slot before the archive
+// pointer holds the newest record of its area, also after the ring wrapped.
+TEST(GeneratedMeters, ArchivePointersNameTheNewestRecord) {
+    struct Area {
+        Model model;
+        int days;
+        std::uint32_t pointerOffset;
+        int firstSlot, slots, recordSize, stampAt;
+    };
+    const Area areas[] = {
+        {Model::Brena, 3, 1268, 0, 864, 384, 373},     {Model::Brena, 40, 1268, 0, 864, 384, 373},
+        {Model::Brena, 400, 1272, 864, 368, 384, 373}, {Model::Orla, 3, 244, 0, 1536, 256, 4},
+        {Model::Orla, 70, 244, 0, 1536, 256, 4},       {Model::Orla, 90, 248, 1536, 384, 256, 4},
+    };
+    for (const Area& a : areas) {
+        MeterSpec spec;
+        spec.model = a.model;
+        spec.days = a.days;
+        std::string error;
+        const auto meters = BuildMeters({spec}, error);
+        ASSERT_TRUE(meters) << error;
+        const SimMeter& meter = meters->front();
+        auto u32 = [&](auto byteAt, std::uint32_t at) {
+            std::uint32_t v = 0;
+            for (std::uint32_t i = 0; i < 4; ++i) v = v << 8 | (meter.*byteAt)(at + i);
+            return v;
+        };
+        auto stamp = [&](int slot) {
+            std::uint8_t bytes[4];
+            for (std::uint32_t i = 0; i < 4; ++i)
+                bytes[i] = meter.FlashByte(slot * a.recordSize + a.stampAt + i);
+            return bytes[0] == 0xFF ? std::optional<PackedStamp>() : PackStamp(bytes);
+        };
+        const std::uint32_t d = u32(&SimMeter::TimerByte, a.pointerOffset) - kFlashBase;
+        const int pointed = static_cast<int>(d / a.recordSize);
+        const int newest = pointed == a.firstSlot ? a.firstSlot + a.slots - 1 : pointed - 1;
+        ASSERT_TRUE(stamp(newest)) << a.days;
+        for (int slot = a.firstSlot; slot < a.firstSlot + a.slots; ++slot)
+            if (const auto other = stamp(slot)) {
+                EXPECT_LE(*other, *stamp(newest)) << slot;
+            }
+    }
 }
 
 TEST(RequestReader, FramesAmidNoiseAndDamage) {
