@@ -25,8 +25,6 @@ public:
     // False when the worker thread cannot be created; nothing runs then.
     bool Start();
     bool Running() const { return running_; }
-    // Serves the window thread's events until the job is over.
-    void WaitServingWindows();
     // Raises the stop request until the job is over, serving the windows meanwhile. A job
     // clears the request when it starts, so one raised only once could come too early.
     void StopAndWait();
@@ -35,6 +33,9 @@ signals:
     void finished();
 
 private:
+    // Serves the window thread's events until the job is over.
+    void WaitServingWindows();
+
     GuiReadObserver observer_;
     TReadThread thread_;
     std::thread worker_;

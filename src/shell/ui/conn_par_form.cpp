@@ -19,6 +19,7 @@
 #include "shell/app_settings.h"
 #include "shell/ini_file.h"
 #include "shell/ui/desktop.h"
+#include "shell/ui/widget_kit.h"
 
 namespace quorlex {
 
@@ -52,12 +53,6 @@ const char* const kHelpLines[] = {
     "Значения параметров по умолчанию можно вернуть ",
     "кнопкой \"Стандартные значения\".",
 };
-
-template <class Widget>
-Widget* Named(Widget* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 QSpinBox* Spin(QWidget* parent, const QString& name, int min, int max, int step) {
     auto* spin = new QSpinBox(parent);

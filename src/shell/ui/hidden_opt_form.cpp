@@ -9,20 +9,18 @@
 #include "shell/app_settings.h"
 #include "shell/ini_file.h"
 #include "shell/ui/desktop.h"
+#include "shell/ui/widget_kit.h"
 
 namespace quorlex {
 
 namespace {
 
 QCheckBox* Switch(QWidget* parent, const char* name, const QString& caption) {
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(QString::fromLatin1(name));
-    return box;
+    return Named(new QCheckBox(caption, parent), QString::fromLatin1(name));
 }
 
 QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
+    auto* button = Named(new QPushButton(caption, parent), QString::fromLatin1(name));
     button->setAutoDefault(false);
     return button;
 }

@@ -14,6 +14,7 @@
 #include "shell/ui/desktop.h"
 #include "shell/ui/log_file_name.h"
 #include "shell/ui/tool_icons.h"
+#include "shell/ui/widget_kit.h"
 
 namespace quorlex {
 
@@ -24,10 +25,7 @@ QString FolderText(const std::filesystem::path& folder) {
 }
 
 QFont LogFont() {
-    QFont font;
-    font.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"),
-                      QStringLiteral("DejaVu Sans Mono")});
-    font.setStyleHint(QFont::TypeWriter);
+    QFont font = CourierFont();
     font.setPixelSize(12);
     return font;
 }

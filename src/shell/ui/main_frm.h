@@ -87,12 +87,10 @@ public:
 
     // What the program's parts and its tests look at.
     const AppSettings& settings() const { return settings_; }
-    const ProgramFolders& folders() const { return folders_; }
     const QString& versionText() const { return versionText_; }
     // Object names of the windows the start-up made, in the order made.
     const QStringList& startupWindows() const { return startupWindows_; }
     TLogChildForm* logForm() const { return log_; }
-    TAboutForm* aboutForm() const { return about_; }
     TConnParForm* connParForm() const { return connPar_; }
     TFormHiddenOpt* hiddenOptForm() const { return hiddenOpt_; }
     QMdiArea* mdiArea() const { return mdi_; }
@@ -100,7 +98,6 @@ public:
     QProgressBar* progressBar() const { return progress_; }
     QString statusPanelText(int panel) const;
     ReadJob* lastJob() const { return lastJob_.get(); }
-    const ReadChoice& readChoice() const { return readChoice_; }
     // The active child window when it is a statistics window.
     TStatChildFrm* ActiveStatWindow() const;
 
@@ -155,7 +152,6 @@ private:
     QProgressBar* progress_;
     QLabel* statusPanels_[3] = {};
     QSpinBox* netAddrSpin_ = nullptr;
-    QAction* netAddrSpinAction_ = nullptr;
     QMenu* windowMenu_ = nullptr;
 
     TAboutForm* about_ = nullptr;

@@ -220,9 +220,8 @@ void TMainFrm::BuildToolBar() {
     netAddrSpin_->setStatusTip(QStringLiteral("Сетевой адрес"));
     netAddrSpin_->setValue(settings_.netAddress);
     connect(netAddrSpin_, &QSpinBox::valueChanged, this, &TMainFrm::NetAddrSpinChange);
-    netAddrSpinAction_ = bar->addWidget(netAddrSpin_);
     // The address box is enabled and disabled with the commands, through its action.
-    netAddrSpinAction_->setObjectName(QStringLiteral("NetAddrSpin"));
+    bar->addWidget(netAddrSpin_)->setObjectName(QStringLiteral("NetAddrSpin"));
 
     AddButtons(this, bar, kToolsAfterAddress);
 }

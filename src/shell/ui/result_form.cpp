@@ -4,16 +4,15 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include "shell/ui/widget_kit.h"
+
 namespace quorlex {
 
 TResultForm::TResultForm(QWidget* parent) : QWidget(parent), memo_(new QPlainTextEdit(this)) {
     setObjectName(QStringLiteral("ResultForm"));
     setWindowTitle(QStringLiteral("Результаты"));
 
-    QFont font;
-    font.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"),
-                      QStringLiteral("DejaVu Sans Mono")});
-    font.setStyleHint(QFont::TypeWriter);
+    QFont font = CourierFont();
     font.setPointSize(8);
     memo_->setFont(font);
     memo_->setReadOnly(true);
@@ -35,11 +34,7 @@ QString TResultForm::Text() const { return memo_->toPlainText(); }
 
 void TResultForm::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
-        // Closing the child frame frees it together with this page.
-        if (parentWidget())
-            parentWidget()->close();
-        else
-            close();
+        CloseChildWindow(this);
         return;
     }
     QWidget::keyPressEvent(event);

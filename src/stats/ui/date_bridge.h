@@ -16,8 +16,4 @@ inline QDate ToQDate(const Date& date) {
     return QDate(int(date.year()), int(unsigned(date.month())), int(unsigned(date.day())));
 }
 
-// Keys carry a two-digit year, so the pickers keep to the century they can express.
-inline const QDate kFirstPickerDate{2000, 1, 1};
-inline const QDate kLastPickerDate{2099, 12, 31};
-
 }  // namespace quorlex

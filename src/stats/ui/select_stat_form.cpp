@@ -11,7 +11,9 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "shell/ui/widget_kit.h"
 #include "stats/ui/date_bridge.h"
+#include "stats/ui/date_picker.h"
 
 namespace quorlex {
 
@@ -19,16 +21,8 @@ namespace {
 
 constexpr int kPeriodDays = 31;  // "За интервал" starts this many days before today
 
-template <class Widget>
-Widget* Named(Widget* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
 QDateEdit* Picker(QWidget* parent, const char* name) {
-    auto* picker = Named(new QDateEdit(QDate::currentDate(), parent), name);
-    picker->setDisplayFormat(QStringLiteral("dd/MM/yy"));
-    picker->setDateRange(kFirstPickerDate, kLastPickerDate);
+    QDateEdit* picker = MakeDatePicker(parent, QString::fromLatin1(name));
     picker->setEnabled(false);
     return picker;
 }

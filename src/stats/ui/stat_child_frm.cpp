@@ -14,22 +14,16 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "shell/ui/widget_kit.h"
 #include "stats/ui/date_bridge.h"
+#include "stats/ui/date_picker.h"
 
 namespace quorlex {
 
 namespace {
 
-template <class Widget>
-Widget* Named(Widget* widget, const QString& name) {
-    widget->setObjectName(name);
-    return widget;
-}
-
 QDateEdit* Picker(QWidget* parent, const char* name) {
-    auto* picker = Named(new QDateEdit(parent), QString::fromLatin1(name));
-    picker->setDisplayFormat(QStringLiteral("dd/MM/yy"));
-    picker->setDateRange(kFirstPickerDate, kLastPickerDate);
+    QDateEdit* picker = MakeDatePicker(parent, QString::fromLatin1(name));
     picker->setCalendarPopup(true);
     return picker;
 }

@@ -5,6 +5,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "shell/ui/widget_kit.h"
 #include "stats/current_readings.h"
 
 namespace quorlex {
@@ -56,10 +57,7 @@ QString TTekForm::Cell(int row, int column) const {
 
 void TTekForm::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
-        if (parentWidget())
-            parentWidget()->close();
-        else
-            close();
+        CloseChildWindow(this);
         return;
     }
     QWidget::keyPressEvent(event);
