@@ -60,9 +60,4 @@ SimStats SimCore::Stats() const {
     return stats_;
 }
 
-void SimCore::ResetStats() {
-    std::lock_guard lock(mutex_);
-    stats_ = {};
-}
-
 }  // namespace quorlex

@@ -48,7 +48,6 @@ public:
     void NoteDrop();
 
     SimStats Stats() const;
-    void ResetStats();
 
 private:
     const SimMeter* Find(std::uint8_t address) const;

@@ -39,7 +39,6 @@ public:
     std::uint16_t TcpPort() const { return tcpPort_; }
 
     SimStats Stats() const { return core_.Stats(); }
-    void ResetStats() { core_.ResetStats(); }
     // New faults from the next reply on; the counts start afresh.
     void SetFaults(const FaultPlan& faults) { core_.SetFaults(faults); }
 

@@ -19,6 +19,11 @@ using std::chrono::milliseconds;
 
 enum class Wait { Byte, Timeout, Broken, Stopped };
 
+// Stray bytes before a reply restart the wait for its start byte; a line that never stops
+// sending them (another device talking, a wrong speed) would hold the job for ever, so an
+// attempt gives up after this many, several replies' worth.
+constexpr int kMaxNoiseBytes = 4096;
+
 // The next wait before the stop request is looked at again: at most 20 ms, never past deadline.
 int NextSliceMs(Clock::time_point deadline) {
     const auto left = std::chrono::ceil<milliseconds>(deadline - Clock::now()).count();
@@ -49,6 +54,7 @@ std::optional<std::int32_t> ReceiveReply(Link& link, int firstByteMs, int nextBy
                                          std::array<std::uint8_t, kMaxReplyFrame>& rx) {
     std::size_t position = 0;
     std::size_t length = kFrameOverhead;
+    int noise = 0;
     while (position < length) {
         std::uint8_t byte = 0;
         switch (WaitForByte(link, byte, position == 0 ? firstByteMs : nextByteMs)) {
@@ -62,7 +68,10 @@ std::optional<std::int32_t> ReceiveReply(Link& link, int firstByteMs, int nextBy
         }
         rx[position] = byte;
         if (position == 0) {
-            if (byte == kReplyStart) position = 1;
+            if (byte == kReplyStart)
+                position = 1;
+            else if (++noise > kMaxNoiseBytes)
+                return kLinkTimeout;
             continue;
         }
         if (position == kFrameLength) {

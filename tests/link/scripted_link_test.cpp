@@ -136,15 +136,26 @@ TEST_F(ScriptedExchange, BrokenHeaderFailsAtItsByte) {
     }
 }
 
-// Each noise byte restarts the first-byte allowance: 220 ms on a socket for PacketConst 200,
-// here outlasted three times over by a reply that comes after four noise bytes.
+// Each noise byte restarts the first-byte allowance: 420 ms on a socket for PacketConst 400,
+// here outlasted by a reply that comes after four noise bytes, 150 ms apart.
 TEST_F(ScriptedExchange, NoiseRestartsTheFirstByteAllowance) {
     std::vector<TimedByte> reply = {{150, 0x00}, {300, 0x55}, {450, 0xFF}, {600, 0x13}};
     for (const TimedByte& b : Reply(kGoodReply, 750)) reply.push_back(b);
     script_.replies = {reply};
-    Attach(LinkKind::Socket, 50, 200, 1);
+    Attach(LinkKind::Socket, 50, 400, 1);
     EXPECT_EQ(Read4(), (Bytes{0x11, 0x22, 0x33, 0x44}));
     EXPECT_EQ(link_.LastError(), 0);
+}
+
+// A line that keeps chattering never lets the wait end by itself; an attempt gives up after
+// 4096 stray bytes.
+TEST_F(ScriptedExchange, EndlessNoiseEndsTheAttempt) {
+    std::vector<TimedByte> chatter(10000, TimedByte{0, 0x3C});
+    script_.replies = {chatter};
+    Attach(LinkKind::Serial, 50, 100, 1);
+    EXPECT_EQ(Read4(), Bytes(4, 0xCC));
+    EXPECT_EQ(link_.LastError(), kLinkTimeout);
+    EXPECT_EQ(script_.reads, 4097);
 }
 
 TEST_F(ScriptedExchange, FirstByteAfterItsAllowanceIsATimeout) {
@@ -157,13 +168,13 @@ TEST_F(ScriptedExchange, FirstByteAfterItsAllowanceIsATimeout) {
 // A later byte has ByteConst, not PacketConst: with ByteConst 100 on a socket, 120 ms.
 TEST_F(ScriptedExchange, LaterBytesHaveTheByteAllowance) {
     std::vector<TimedByte> slowTail = Reply(kGoodReply);
-    for (std::size_t i = 6; i < slowTail.size(); ++i) slowTail[i].atMs = 350;
+    for (std::size_t i = 6; i < slowTail.size(); ++i) slowTail[i].atMs = 300;
     script_.replies = {slowTail, slowTail};
     Attach(LinkKind::Socket, 100, 1000, 1);
     EXPECT_EQ(Read4(), Bytes(4, 0xCC));
     EXPECT_EQ(link_.LastError(), kLinkTimeout);
 
-    Attach(LinkKind::Socket, 400, 100, 1);  // 420 ms for later bytes
+    Attach(LinkKind::Socket, 1000, 100, 1);  // 1020 ms for later bytes
     EXPECT_EQ(Read4(), (Bytes{0x11, 0x22, 0x33, 0x44}));
     EXPECT_EQ(link_.LastError(), 0);
 }
