@@ -95,14 +95,18 @@ bool Simulator::OpenPty(std::string& error) {
         return false;
     }
     ptyPath_ = name;
+    // Without a slave held open the master reports a hang-up whenever no client has the port.
     ptySlaveFd_ = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (ptySlaveFd_ >= 0) {
-        // Raw from the start: a line discipline that echoed would send requests back as replies.
-        termios tio{};
-        if (::tcgetattr(ptySlaveFd_, &tio) == 0) {
-            ::cfmakeraw(&tio);
-            ::tcsetattr(ptySlaveFd_, TCSANOW, &tio);
-        }
+    if (ptySlaveFd_ < 0) {
+        error = SystemError(name);
+        ::close(master);
+        return false;
+    }
+    // Raw from the start: a line discipline that echoed would send requests back as replies.
+    termios tio{};
+    if (::tcgetattr(ptySlaveFd_, &tio) == 0) {
+        ::cfmakeraw(&tio);
+        ::tcsetattr(ptySlaveFd_, TCSANOW, &tio);
     }
     endpoints_.push_back(std::make_unique<Endpoint>(master, false, core_, config_.line));
     return true;
@@ -135,7 +139,10 @@ bool Simulator::OpenListener(std::string& error) {
 }
 
 bool Simulator::Start(std::string& error) {
-    if (thread_.joinable()) return true;
+    if (wakeFd_ >= 0) {
+        error = "имитатор уже запущен";
+        return false;
+    }
     wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (wakeFd_ < 0) {
         error = SystemError("eventfd");

@@ -31,7 +31,7 @@ public:
     Simulator(const Simulator&) = delete;
     Simulator& operator=(const Simulator&) = delete;
 
-    // Opens the endpoints and starts serving; false with the reason in `error`.
+    // Opens the endpoints and starts serving, once; false with the reason in `error`.
     bool Start(std::string& error);
     void Stop();
 
