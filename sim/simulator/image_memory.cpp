@@ -54,8 +54,7 @@ fixtures::MeterMemory MemoryFromImage(const StatImage& image) {
                       memory.internal.begin() + kFlowMarkAddress);
         return memory;
     }
-    // The whole 16-bit space a parameter read can name: the last system's blocks lie beyond
-    // the builder's own parameter size.
+    // The whole 16-bit space a parameter read can name.
     memory.parameter.assign(0x10000, 0);
     std::copy(image.timer.begin() + kOrlaInternalOffset, image.timer.end(),
               memory.internal.begin() + kOrlaInternalAddress);
