@@ -81,6 +81,12 @@ bool TReadThread::Identify() {
     observer_.AddLogLine("Определение типа устройства...");
     Status("Определение типа устройства...");
     const std::string text = link_->ReadIdentification(NetAddress);
+    // A stop during the identification is a stop, not a meter that could not be identified.
+    if (StopRequested) {
+        StopJob(false);
+        EndWithoutReadings();
+        return false;
+    }
     model_ = OldBrena ? Model::Brena : Model::None;
     if (Contains(text, "Orla")) model_ = Model::Orla;
     if (Contains(text, "Brena")) model_ = Model::Brena;

@@ -222,6 +222,27 @@ TEST(Stop, DuringTheTimerPhaseDeliversNothing) {
     EXPECT_TRUE(job.thread.SavedFile().empty());
 }
 
+TEST(Stop, DuringTheIdentificationIsAStopNotAFailure) {
+    MeterConfig config = DefaultBrena();
+    config.identification = "";  // the meter stays silent, so the identification waits
+    MeterLine line(Wire::Tcp, {Meter(config, 9)});
+    Job job(line);
+    job.thread.NetAddress = 5;  // nobody answers there
+    job.thread.Selection = All();
+    job.thread.Delays = {50, 2000, 1};
+    job.observer.onStatus = [](const std::string& text) {
+        if (text == "Определение типа устройства...") StopRequested = true;
+    };
+    job.thread.Run();
+
+    EXPECT_EQ(job.thread.Outcome(), JobOutcome::Stopped);
+    EXPECT_TRUE(job.observer.errors.empty());
+    EXPECT_TRUE(job.observer.Logged("Текущая операция прервана по желанию пользователя"));
+    EXPECT_FALSE(job.observer.Logged("Ошибка идентификации прибора."));
+    EXPECT_TRUE(job.observer.deliveries.empty());
+    EXPECT_FALSE(StopRequested);
+}
+
 TEST(Stop, DuringTheFlashPhaseDeliversThePartialImage) {
     const MeterMemory meter = BuildMeter(DefaultBrena());
     MeterLine line(Wire::Tcp, {SimMeter(1, meter)});

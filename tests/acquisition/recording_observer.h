@@ -25,7 +25,10 @@ public:
         errors.push_back(text);
         log.push_back(text);
     }
-    void SetStatusText(const std::string& text) override { status.push_back(text); }
+    void SetStatusText(const std::string& text) override {
+        status.push_back(text);
+        if (onStatus) onStatus(text);
+    }
     void SetProgressMax(int max) override {
         progressMax = max;
         if (onProgressMax) onProgressMax(max);
@@ -67,6 +70,7 @@ public:
     bool busy = false;
 
     std::function<void(int max)> onProgressMax;
+    std::function<void(const std::string& status)> onStatus;
     std::function<void(int max, int position)> onProgress;
 };
 
