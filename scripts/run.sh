@@ -1,31 +1,61 @@
 #!/bin/sh
-# `make run` until the desktop program exists: make a sample Vesko-Brena statistics file with
-# the fixture builder and print the scan of it with the command-line program.
+# `make run`: a simulated Vesko-Brena meter on a free local TCP port, and Quorlex connected to
+# it, so that F5 reads a meter at once.
 #
 #   sh scripts/run.sh BUILD_DIR
+#
+# The program keeps its settings, "Data" and "logs" in BUILD_DIR/run-home (QUORLEX_HOME), so
+# the reads of the demonstration stay apart from a real installation.
 set -eu
 
 build_dir=${1:-build}
-fixture="$build_dir/sim/fixtures/quorlex-fixture"
-cli="$build_dir/apps/cli/quorlex-cli"
+sim="$build_dir/sim/simulator/quorlex-sim"
+gui="$build_dir/apps/gui/quorlex"
+for program in "$sim" "$gui"; do
+    if [ ! -x "$program" ]; then
+        echo "Не собрана программа $program: выполните make build." >&2
+        exit 1
+    fi
+done
 
-if [ ! -x "$fixture" ]; then
-    echo "Не собран генератор файлов статистики: $fixture" >&2
-    exit 1
-fi
-if [ ! -x "$cli" ]; then
-    echo "Не собрана программа quorlex-cli ($cli): показать файл статистики нечем." >&2
-    exit 1
-fi
-
-# The program's folders in a temporary home, removed afterwards.
-QUORLEX_HOME=$(mktemp -d "${TMPDIR:-/tmp}/quorlex-run.XXXXXX")
+QUORLEX_HOME=$(cd "$build_dir" && pwd)/run-home
 export QUORLEX_HOME
-trap 'rm -rf "$QUORLEX_HOME"' EXIT INT TERM
-mkdir -p "$QUORLEX_HOME/Data"
-file="$QUORLEX_HOME/Data/00012345-2008-03-17@14-05.Brena"
+mkdir -p "$QUORLEX_HOME"
+endpoints="$QUORLEX_HOME/simulator.endpoints"
+rm -f "$endpoints"
 
-"$fixture" --model brena --serial 12345 --days 400 --out "$file"
-echo "Пример: прибор Vesko-Brena № 00012345, 400 суток архива"
-echo
-"$cli" scan "$file"
+"$sim" --tcp 0 --meter 1:brena --serial 12345 --days 60 >"$endpoints" &
+sim_pid=$!
+trap 'kill "$sim_pid" 2>/dev/null || true' EXIT INT TERM
+
+# The simulator prints "tcp 127.0.0.1:PORT" as soon as it listens.
+port=""
+for _ in $(seq 50); do
+    port=$(sed -n 's/^tcp [0-9.]*:\([0-9]*\)$/\1/p' "$endpoints")
+    [ -n "$port" ] && break
+    kill -0 "$sim_pid" 2>/dev/null || { echo "Имитатор прибора не запустился." >&2; exit 1; }
+    sleep 0.1
+done
+[ -n "$port" ] || { echo "Имитатор прибора не сообщил свой TCP-порт." >&2; exit 1; }
+
+# The link of the demonstration: TCP/IP to the simulator, meter address 1.
+cat >"$QUORLEX_HOME/Quorlex.ini" <<INI
+[Settings]
+ConnectMode=2
+IPAddress=127.0.0.1
+IPPort=$port
+NetAddress=1
+[Ethernet]
+ByteConst=100
+PacketConst=500
+PacketRetry=5
+INI
+
+echo "Имитатор Vesko-Brena № 00012345 (60 суток архива): TCP 127.0.0.1:$port, сетевой адрес 1"
+echo "Quorlex: F5 - прочитать статистику, F6 - текущие показания."
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+    echo "Нет дисплея: Quorlex запущен на виртуальном экране (xvfb-run)."
+    xvfb-run -a "$gui"
+else
+    "$gui"
+fi
