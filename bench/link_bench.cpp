@@ -179,11 +179,11 @@ double LimitMs(const Scenario& s) {
     return wire + s.latencyMs;
 }
 
+// Times in ms; "again" counts frames sent again after a failed attempt.
 void Print(const Scenario& s, const Result& r) {
-    std::printf("%-36s %6d %8.2f s %9.3f ms %9.3f ms", s.name.c_str(), r.exchanges, r.seconds,
-                r.perExchangeMs(), r.medianMs);
-    std::printf(" (slowest %.1f ms, %d repeated)", r.slowestMs, r.repeats);
-    if (r.failures) std::printf("  %d failed", r.failures);
+    std::printf("%-36s %5d %7.2fs %9.3f %9.3f %8.1f %5d  ", s.name.c_str(), r.exchanges, r.seconds,
+                r.perExchangeMs(), r.medianMs, r.slowestMs, r.repeats);
+    if (r.failures) std::printf("%d FAILED  ", r.failures);
 }
 
 }  // namespace
@@ -192,8 +192,8 @@ int main() {
     const fixtures::MeterMemory memory = Meter();
     bool met = true;
     std::printf("ReadFlashMemory of %d bytes against quorlex-sim\n", kCount);
-    std::printf("%-36s %6s %10s %12s %12s %10s %7s\n", "line", "reads", "time", "per read",
-                "median", "limit", "ratio");
+    std::printf("%-36s %5s %8s %9s %9s %8s %5s  %s\n", "line", "reads", "time", "mean ms",
+                "median ms", "slowest", "again", "result");
 
     const Scenario paced[] = {
         {"pty, 115200 baud", true, 115200, 0, 2000},
@@ -207,18 +207,18 @@ int main() {
         Print(s, r);
         const bool ok = r.failures == 0 && ratio <= kGoalRatio;
         met = met && ok;
-        std::printf(" %7.3f ms %7.3f  %s (goal <= %.2f)\n", LimitMs(s), ratio, ok ? "ok" : "MISSED",
-                    kGoalRatio);
+        std::printf("limit %.3f ms, ratio %.3f  %s (goal <= %.2f)\n", LimitMs(s), ratio,
+                    ok ? "ok" : "MISSED", kGoalRatio);
     }
 
     const Scenario ours{"tcp, no latency", false, 0, 0, 2000, false, true};
     const Scenario blind{"tcp, no latency, 20 ms blind sleeps", false, 0, 0, 100, true, true};
     const Result r = Run(ours, memory);
     Print(ours, r);
-    std::printf("  %.0f reads/s\n", 1000.0 / r.perExchangeMs());
+    std::printf("%.0f reads/s\n", 1000.0 / r.perExchangeMs());
     const Result b = Run(blind, memory);
     Print(blind, b);
-    std::printf("  %.1f reads/s\n", 1000.0 / b.perExchangeMs());
+    std::printf("%.1f reads/s\n", 1000.0 / b.perExchangeMs());
     const double speedUp = b.perExchangeMs() / r.perExchangeMs();
     const bool ok = r.failures == 0 && b.failures == 0 && speedUp >= kGoalSpeedUp;
     met = met && ok;
