@@ -1,14 +1,16 @@
 #!/bin/sh
-# Runs the benchmarks of a build directory (about a minute):
+# Runs the benchmarks of a build directory (about two minutes):
 #
 #   sh scripts/bench.sh BUILD_DIR
 set -eu
 
 build_dir=${1:-build}
-bench="$build_dir/bench/link_bench"
-
-if [ ! -x "$bench" ]; then
-    echo "Не собран тест скорости связи: $bench (сборка с QUORLEX_BENCH=ON)" >&2
-    exit 1
-fi
-"$bench"
+for bench in link_bench read_bench; do
+    if [ ! -x "$build_dir/bench/$bench" ]; then
+        echo "Не собран тест скорости: $build_dir/bench/$bench (сборка с QUORLEX_BENCH=ON)" >&2
+        exit 1
+    fi
+done
+"$build_dir/bench/link_bench"
+echo
+"$build_dir/bench/read_bench"
