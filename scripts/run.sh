@@ -24,7 +24,7 @@ mkdir -p "$QUORLEX_HOME"
 endpoints="$QUORLEX_HOME/simulator.endpoints"
 rm -f "$endpoints"
 
-"$sim" --tcp 0 --meter 1:brena --serial 12345 --days 60 >"$endpoints" &
+"$sim" --tcp 0 --meter 1:brena --serial 12345 --days 60 --clock now >"$endpoints" &
 sim_pid=$!
 trap 'kill "$sim_pid" 2>/dev/null || true' EXIT INT TERM
 
@@ -51,7 +51,7 @@ PacketConst=500
 PacketRetry=5
 INI
 
-echo "Имитатор Vesko-Brena № 00012345 (60 суток архива): TCP 127.0.0.1:$port, сетевой адрес 1"
+echo "Имитатор Vesko-Brena № 00012345 (60 суток архива по сегодняшний день): TCP 127.0.0.1:$port, сетевой адрес 1"
 echo "Quorlex: F5 - прочитать статистику, F6 - текущие показания."
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
     echo "Нет дисплея: Quorlex запущен на виртуальном экране (xvfb-run)."

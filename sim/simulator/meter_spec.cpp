@@ -23,6 +23,11 @@ std::optional<fixtures::MeterMemory> MemoryOf(const MeterSpec& spec, std::string
     fixtures::MeterConfig config =
         spec.model == Model::Orla ? fixtures::DefaultOrla() : fixtures::DefaultBrena();
     if (spec.serial) config.serial = *spec.serial;
+    // The clock first: the archives are counted back from it.
+    if (spec.clock) {
+        config.clock = *spec.clock;
+        if (!spec.days) fixtures::SetRunningDays(config, config.hourlyRecords / 24);
+    }
     if (spec.days) fixtures::SetRunningDays(config, *spec.days);
     try {
         return fixtures::BuildMeter(config);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/meter_config.h"
 #include "simulator/sim_meter.h"
 #include "stats/model.h"
 
@@ -20,6 +21,7 @@ struct MeterSpec {
     std::optional<std::string> version;
     std::optional<std::uint32_t> serial;  // generated meters
     std::optional<int> days;              // generated meters: days of archives kept
+    std::optional<fixtures::Clock> clock;  // generated meters: the meter's clock
 };
 
 // The meters, or nothing with the reason in `error`.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <ctime>
 #include <limits>
 #include <string_view>
 
@@ -51,6 +52,27 @@ std::optional<MeterSpec> ParseMeter(const std::string& text) {
     return spec;
 }
 
+// "now" (the computer's local time) or YYYY-MM-DDTHH:MM.
+std::optional<fixtures::Clock> ParseClock(const std::string& text) {
+    if (text == "now") {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        return fixtures::Clock{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                               local.tm_hour,        local.tm_min,     local.tm_sec};
+    }
+    if (text.size() != 16 || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
+        text[13] != ':')
+        return std::nullopt;
+    const auto year = ParseNumber<int>(text.substr(0, 4), 2000, 2099);
+    const auto month = ParseNumber<int>(text.substr(5, 2), 1, 12);
+    const auto day = ParseNumber<int>(text.substr(8, 2), 1, 31);
+    const auto hour = ParseNumber<int>(text.substr(11, 2), 0, 23);
+    const auto minute = ParseNumber<int>(text.substr(14, 2), 0, 59);
+    if (!year || !month || !day || !hour || !minute) return std::nullopt;
+    return fixtures::Clock{*year, *month, *day, *hour, *minute, 0};
+}
+
 // KIND,count=N or KIND,rate=P.
 bool ParseFault(const std::string& text, FaultPlan& plan) {
     const auto parts = Split(text, ',', 2);
@@ -91,7 +113,7 @@ std::optional<std::vector<DialAnswer>> ParseDialAnswers(const std::string& text)
 }
 
 constexpr std::string_view kValueOptions[] = {
-    "--meter", "--ident", "--version", "--serial", "--days",        "--tcp",
+    "--meter", "--ident", "--version", "--serial", "--days", "--clock",        "--tcp",
     "--bind",  "--baud",  "--latency", "--dial",   "--drop-after",  "--dial-delay",
     "--guard", "--fault", "--delay",   "--seed",   "--noise-bytes",
 };
@@ -113,6 +135,8 @@ std::string SimUsage() {
            "  --version ТЕКСТ              версия последнего --meter\n"
            "  --serial N                   заводской номер сгенерированного прибора\n"
            "  --days N                     сгенерированный прибор хранит архивы N суток\n"
+           "  --clock now|ГГГГ-ММ-ДДTЧЧ:ММ  часы сгенерированного прибора: архивы кончаются\n"
+           "                               этим часом (now - время компьютера)\n"
            "\n"
            "Точки подключения (хотя бы одна):\n"
            "  --tcp ПОРТ                   слушать TCP-порт; 0 - любой свободный\n"
@@ -200,7 +224,8 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args,
         if (flag("--meter")) {
             const auto spec = ParseMeter(value);
             if ((ok = spec.has_value())) options.meters.push_back(*spec);
-        } else if (flag("--ident") || flag("--version") || flag("--serial") || flag("--days")) {
+        } else if (flag("--ident") || flag("--version") || flag("--serial") || flag("--days") ||
+                   flag("--clock")) {
             MeterSpec* meter = lastMeter();
             if (!meter) {
                 error = "Параметр " + name + " относится к прибору: сначала --meter";
@@ -214,6 +239,10 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args,
                 if ((ok = serial.has_value())) meter->serial = *serial;
             }
             if (flag("--days") && (ok = number(0, 36500, n))) meter->days = n;
+            if (flag("--clock")) {
+                const auto clock = ParseClock(value);
+                if ((ok = clock.has_value())) meter->clock = *clock;
+            }
         } else if (flag("--tcp")) {
             if ((ok = number(0, 65535, n))) config.tcpPort = static_cast<std::uint16_t>(n);
         } else if (flag("--bind")) {

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "acquisition/conversions.h"
 #include "link/tmod07.h"
 #include "simulator/sim_options.h"
 #include "stats/stat_image.h"
@@ -34,6 +35,8 @@ TEST(SimOptions, ValuesReachTheConfiguration) {
                                 "777",
                                 "--days",
                                 "3",
+                                "--clock",
+                                "2026-12-01T09:30",
                                 "--tcp",
                                 "0",
                                 "--pty",
@@ -76,6 +79,11 @@ TEST(SimOptions, ValuesReachTheConfiguration) {
     EXPECT_EQ(brena.file, "");
     EXPECT_EQ(brena.serial, 777u);
     EXPECT_EQ(brena.days, 3);
+    ASSERT_TRUE(brena.clock);
+    EXPECT_EQ(brena.clock->year, 2026);
+    EXPECT_EQ(brena.clock->day, 1);
+    EXPECT_EQ(brena.clock->hour, 9);
+    EXPECT_EQ(brena.clock->minute, 30);
 
     const SimConfig& c = options->config;
     EXPECT_EQ(c.tcpPort, 0);
@@ -141,7 +149,7 @@ TEST(SimOptions, HelpNamesEveryOption) {
     EXPECT_TRUE(options->help);
     const std::string usage = SimUsage();
     for (const char* option :
-         {"--meter",      "--ident", "--version",    "--serial",      "--days",
+         {"--meter",      "--ident", "--version",    "--serial",      "--days", "--clock",
           "--tcp",        "--bind",  "--pty",        "--baud",        "--latency",
           "--drop-after", "--modem", "--modem-echo", "--modem-lower", "--dial",
           "--dial-delay", "--guard", "--fault",      "--noise-bytes", "--delay",
@@ -173,6 +181,23 @@ TEST(MeterSpecs, GeneratedMetersOfBothModels) {
     EXPECT_EQ((*meters)[1].address(), 9);
     EXPECT_EQ((*meters)[1].memory().identification, "Vesko-Orla Karbo");
     EXPECT_EQ((*meters)[1].memory().model, Model::Orla);
+}
+
+// A generated meter's archives end at its clock: the newest hourly record is of its hour.
+TEST(MeterSpecs, GeneratedMeterKeepsItsClock) {
+    MeterSpec spec;
+    spec.days = 2;
+    spec.clock = fixtures::Clock{2026, 12, 1, 9, 30, 0};
+    std::string error;
+    const auto meters = BuildMeters({spec}, error);
+    ASSERT_TRUE(meters) << error;
+    const fixtures::MeterMemory& memory = (*meters)[0].memory();
+    const std::uint32_t next = ReadU32BE(memory.timer.data() + 1268) - kFlashBase;
+    const std::uint8_t* newest = memory.flash.data() + next - 384;
+    EXPECT_EQ(newest[0], 0x09);
+    EXPECT_EQ(newest[1], 0x01);
+    EXPECT_EQ(newest[2], 0x12);
+    EXPECT_EQ(newest[3], 0x26);
 }
 
 // A statistics file on the command line is answered byte for byte.
