@@ -127,7 +127,8 @@ std::string SimUsage() {
            "RS-232/485 - Ethernet). Адреса точек подключения выводятся строками\n"
            "\"tcp АДРЕС:ПОРТ\" и \"pty ПУТЬ\"; работа до сигнала INT или TERM.\n"
            "\n"
-           "Приборы (без --meter: один сгенерированный Vesko-Brena с адресом 1):\n"
+           "Приборы (без --meter: один сгенерированный Vesko-Brena с адресом 0, как у\n"
+           "Quorlex по умолчанию):\n"
            "  --meter АДРЕС:МОДЕЛЬ[:ФАЙЛ]  прибор с сетевым адресом 0..255, модель brena или\n"
            "                               orla; память из файла статистики, иначе\n"
            "                               сгенерированная\n"
@@ -280,7 +281,13 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args,
         error = "Не задана точка подключения: --tcp ПОРТ и/или --pty";
         return std::nullopt;
     }
-    if (options.meters.empty()) options.meters.push_back(MeterSpec{});
+    // Without meters: one at address 0, the program's own default, so that a read with the
+    // default settings finds it.
+    if (options.meters.empty()) {
+        MeterSpec meter;
+        meter.address = 0;
+        options.meters.push_back(meter);
+    }
     return options;
 }
 

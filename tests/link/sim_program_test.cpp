@@ -111,7 +111,7 @@ TEST(SimOptions, OneGeneratedBrenaByDefault) {
     const auto options = Parse({"--pty"}, error);
     ASSERT_TRUE(options) << error;
     ASSERT_EQ(options->meters.size(), 1u);
-    EXPECT_EQ(options->meters[0].address, 1);
+    EXPECT_EQ(options->meters[0].address, 0);
     EXPECT_EQ(options->meters[0].model, Model::Brena);
     EXPECT_EQ(options->meters[0].file, "");
 }
