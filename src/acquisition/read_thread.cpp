@@ -26,7 +26,7 @@ std::tm LocalNow() {
 TReadThread::TReadThread(ReadObserver& observer)
     : observer_(observer), link_(std::make_unique<Tmod07>()) {}
 
-TReadThread::~TReadThread() { Join(); }
+TReadThread::~TReadThread() = default;
 
 void TReadThread::SetConnectMode(std::uint8_t mode) { connectMode_ = mode > 2 ? 0 : mode; }
 void TReadThread::SetComPort(std::uint8_t port) {
@@ -40,15 +40,6 @@ void TReadThread::SetIPAddress(const std::string& address) {
 }
 
 void TReadThread::Run() { Execute(); }
-
-void TReadThread::Start() {
-    Join();
-    worker_ = std::thread([this] { Execute(); });
-}
-
-void TReadThread::Join() {
-    if (worker_.joinable()) worker_.join();
-}
 
 void TReadThread::Status(const std::string& text) {
     if (!TekFormMode) observer_.SetStatusText(text);

@@ -1,6 +1,7 @@
 // One acquisition job against a meter: a statistics read, a current-readings read or a device
-// search. The thread owns its transport and its image buffer and reports everything through a
-// ReadObserver. Run() does the job on the calling thread; Start() runs it on a worker thread.
+// search. The job owns its transport and its image buffer and reports everything through a
+// ReadObserver. Run() does the job on the calling thread: the command line runs it on its own,
+// the windows on a worker thread of theirs.
 #pragma once
 
 #include <chrono>
@@ -9,7 +10,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "acquisition/conversions.h"
@@ -89,9 +89,7 @@ public:
     std::int32_t AnswerPolls = 60;
     ModemTimings ModemTiming;  // the waits of the dialogue; tests shorten them
 
-    void Run();    // the job, on the calling thread
-    void Start();  // the job, on a worker thread
-    void Join();   // waits for a started job
+    void Run();
 
     // After a job: the model read and the statistics file written ("" when none).
     JobOutcome Outcome() const { return outcome_; }
@@ -142,7 +140,6 @@ private:
     bool adapter_ = false;
     std::string savedFile_;
     std::chrono::steady_clock::time_point started_;
-    std::thread worker_;
 };
 
 // "%.8d-%.4d-%.2d-%.2d@%.2d-%.2d" of the serial number and the time, plus ".Brena"/".Orla".
