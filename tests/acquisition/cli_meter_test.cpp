@@ -46,7 +46,7 @@ MeterMemory SmallBrena() {
 TEST(CliRead, SavesTheFileAndPrintsItsPath) {
     const MeterMemory meter = SmallBrena();
     MeterLine line(Wire::Tcp, {SimMeter(7, meter)});
-    TempFolder home;
+    TempDir home;
     CliProcess cli({"read", "--tcp", Tcp(line), "--address", "7", "--all", "--data-dir",
                     (home.path() / "out").string()},
                    home.path());
@@ -72,7 +72,7 @@ TEST(CliRead, TakesTheLinkFromTheSettingsFile) {
     MeterConfig config = fixtures::DefaultOrla();
     fixtures::SetRunningDays(config, 2);
     MeterLine line(Wire::Tcp, {Meter(config, 2)});
-    TempFolder home;
+    TempDir home;
     std::ofstream(home.path() / "Quorlex.ini")
         << "[Settings]\r\nConnectMode=2\r\nIPAddress=127.0.0.1\r\nIPPort="
         << line.sim().TcpPort() << "\r\nNetAddress=2\r\n";
@@ -89,7 +89,7 @@ TEST(CliRead, CtrlCKeepsThePartialImage) {
     LineOptions slow;
     slow.latencyMs = 3;  // a full read now takes far longer than the test waits
     MeterLine line(Wire::Tcp, {SimMeter(1, meter)}, slow);
-    TempFolder home;
+    TempDir home;
     CliProcess cli({"read", "--tcp", Tcp(line), "--address", "1", "--all"}, home.path());
     // Interrupt once the flash is being read.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -120,7 +120,7 @@ TEST(CliRead, FailuresSayWhyAndExitNonZero) {
     config.identification = "Heat meter";
     fixtures::SetRunningDays(config, 1);
     MeterLine line(Wire::Tcp, {Meter(config)});
-    TempFolder home;
+    TempDir home;
     CliProcess unknown({"read", "--tcp", Tcp(line), "--address", "1", "--all"}, home.path());
     EXPECT_EQ(unknown.Wait(), 3);
     EXPECT_NE(unknown.err().find("Ошибка идентификации прибора."), std::string::npos);
@@ -147,7 +147,7 @@ TEST(CliRead, FailuresSayWhyAndExitNonZero) {
 TEST(CliCurrent, PrintsTheRowsOfTheReadings) {
     const MeterMemory meter = SmallBrena();
     MeterLine line(Wire::Tcp, {SimMeter(1, meter)});
-    TempFolder home;
+    TempDir home;
     CliProcess cli({"current", "--tcp", Tcp(line), "--address", "1"}, home.path());
     ASSERT_EQ(cli.Wait(), 0) << cli.err();
     const std::vector<std::string> out = Lines(cli.out());
@@ -164,7 +164,7 @@ TEST(CliSearch, ListsTheMetersFound) {
     MeterConfig brena = fixtures::DefaultBrena();
     fixtures::SetRunningDays(brena, 1);
     MeterLine line(Wire::Tcp, {Meter(orla, 3), Meter(brena, 40)});
-    TempFolder home;
+    TempDir home;
     // A short first-byte allowance keeps the 125 silent addresses quick.
     std::ofstream(home.path() / "Quorlex.ini")
         << "[Ethernet]\r\nByteConst=10\r\nPacketConst=10\r\nPacketRetry=1\r\n";

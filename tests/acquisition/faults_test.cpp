@@ -40,7 +40,7 @@ TEST_P(NoisyFullRead, IsByteIdenticalToTheMeter) {
     thread.Delays = {20, 40, 5};
     thread.NetAddress = 1;
     thread.VerOutput = true;
-    TempFolder data;
+    TempDir data;
     thread.DataDir = data.path().string();
     thread.Selection.ReadAll = thread.Selection.ReadHours = thread.Selection.ReadDays =
         thread.Selection.ReadMonths = true;
@@ -80,7 +80,7 @@ TEST(ModemRead, DialsReadsAndHangsUp) {
     thread.SetConnectMode(1);
     thread.PhoneNo = "5551234";
     thread.NetAddress = 1;
-    TempFolder data;
+    TempDir data;
     thread.DataDir = data.path().string();
     thread.ModemTiming.stepMs = 10;
     thread.ModemTiming.escapeGuardBeforeMs = 150;

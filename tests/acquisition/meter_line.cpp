@@ -1,21 +1,6 @@
 #include "meter_line.h"
 
-#include <atomic>
-#include <unistd.h>
-
 namespace quorlex::test {
-
-TempFolder::TempFolder() {
-    static std::atomic<int> counter{0};
-    path_ = std::filesystem::temp_directory_path() /
-            ("quorlex-acq-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::create_directories(path_);
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
 
 MeterLine::MeterLine(Wire wire, std::vector<SimMeter> meters, LineOptions line,
                      FaultPlan faults)

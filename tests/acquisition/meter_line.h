@@ -11,21 +11,13 @@
 #include "acquisition/read_thread.h"
 #include "fixtures/fixture_builder.h"
 #include "simulator/simulator.h"
+#include "temp_dir.h"
 
 namespace quorlex::test {
 
 enum class Wire { Pty, Tcp };
 
-// A folder of its own for a test, removed afterwards.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using testing::TempDir;
 
 class MeterLine {
 public:

@@ -22,7 +22,7 @@ using fixtures::MeterMemory;
 
 struct Job {
     RecordingObserver observer;
-    TempFolder data;
+    TempDir data;
     TReadThread thread{observer};
 
     explicit Job(const MeterLine& line) {

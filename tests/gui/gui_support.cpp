@@ -1,13 +1,10 @@
 #include "gui_support.h"
 
-#include <unistd.h>
-
 #include <QAction>
 #include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
-#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -16,19 +13,9 @@
 
 namespace quorlex::test {
 
-ProgramHome::ProgramHome() {
-    static std::atomic<int> counter{0};
-    path_ = std::filesystem::temp_directory_path() /
-            ("quorlex-gui-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::create_directories(path_);
-    setenv("QUORLEX_HOME", path_.c_str(), 1);
-}
+ProgramHome::ProgramHome() { setenv("QUORLEX_HOME", path().c_str(), 1); }
 
-ProgramHome::~ProgramHome() {
-    unsetenv("QUORLEX_HOME");
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
+ProgramHome::~ProgramHome() { unsetenv("QUORLEX_HOME"); }
 
 void ProgramHome::WriteSettings(const std::string& text) const {
     std::ofstream(settingsFile(), std::ios::binary) << text;
@@ -40,7 +27,7 @@ std::string ProgramHome::ReadSettings() const {
 }
 
 QString ProgramHome::File(const std::string& name) const {
-    return QString::fromStdString((path_ / name).string());
+    return QString::fromStdString((path() / name).string());
 }
 
 std::unique_ptr<TMainFrm> StartMainWindow() {

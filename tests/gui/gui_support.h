@@ -16,6 +16,7 @@
 #include "fixtures/fixture_builder.h"
 #include "shell/ui/main_frm.h"
 #include "stats/stat_image.h"
+#include "temp_dir.h"
 
 class QAction;
 
@@ -34,14 +35,14 @@ public:
     ProgramHome(const ProgramHome&) = delete;
     ProgramHome& operator=(const ProgramHome&) = delete;
 
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path settingsFile() const { return path_ / "Quorlex.ini"; }
+    const std::filesystem::path& path() const { return folder_.path(); }
+    std::filesystem::path settingsFile() const { return path() / "Quorlex.ini"; }
     void WriteSettings(const std::string& text) const;
     std::string ReadSettings() const;
     QString File(const std::string& name) const;
 
 private:
-    std::filesystem::path path_;
+    testing::TempDir folder_;
 };
 
 // The main window through the start-up: created, its windows made, shown.

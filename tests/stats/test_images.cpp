@@ -1,7 +1,6 @@
 #include "test_images.h"
 
 #include <fstream>
-#include <random>
 #include <vector>
 
 #include "acquisition/conversions.h"
@@ -38,17 +37,6 @@ void Seal(StatImage& image, int slot) {
 void PutRecord(StatImage& image, int slot, Stamp stamp) {
     WriteStamps(image, slot, stamp, stamp);
     Seal(image, slot);
-}
-
-TempDir::TempDir() {
-    std::random_device random;
-    path_ = std::filesystem::temp_directory_path() / ("quorlex-test-" + std::to_string(random()));
-    std::filesystem::create_directories(path_);
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
 }
 
 void WriteImageFile(const std::string& path, const StatImage& image, std::size_t size) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "stats/stat_image.h"
+#include "temp_dir.h"
 
 namespace quorlex::testing {
 
@@ -28,19 +29,6 @@ void WriteStamps(StatImage& image, int slot, Stamp record, Stamp sort);
 void Seal(StatImage& image, int slot);
 // A valid record with equal record and sort stamps and no values.
 void PutRecord(StatImage& image, int slot, Stamp stamp);
-
-// A fresh folder under the system's temporary folder, removed with the object.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
 
 // Writes the flash and timer regions, cut or padded with zeros to size bytes.
 void WriteImageFile(const std::string& path, const StatImage& image, std::size_t size);
