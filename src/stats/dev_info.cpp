@@ -117,27 +117,24 @@ void DecodeOrlaSystem(const StatImage& image, const TimerReader& t, int s, Syste
     sys.dTmin = t.byte(block + kBlockDTmin);
 }
 
-DevInfo GetBrenaInfo(const StatImage& image, bool oldBrena) {
-    using namespace brena_timer;
-    const TimerReader t(image);
-    DevInfo info;
-    info.serialNumber = t.u32(kSerialNumber);
-    info.versionText = t.text(kVersionText);
-    const int count = t.byte(kSystemCount);
-    if (count < 1 || count > kSystemLimit) return info;
-    for (int s = 1; s <= count; ++s) DecodeBrenaSystem(t, s, oldBrena, info.systems[s - 1]);
-    return info;
-}
+// Where a model keeps its identity and how many systems it may have.
+struct InfoPlaces {
+    std::size_t serialNumber;
+    std::size_t versionText;
+    int systemLimit;
+};
 
-DevInfo GetOrlaInfo(const StatImage& image) {
-    using namespace orla_timer;
+// Both models: identity, then each of the counted systems by the model's own decoder. A count
+// outside the model's range means the meter has no systems.
+template <class DecodeSystem>
+DevInfo ReadDevInfo(const StatImage& image, const InfoPlaces& places, DecodeSystem decode) {
     const TimerReader t(image);
     DevInfo info;
-    info.serialNumber = t.u32(kSerialNumber);
-    info.versionText = t.text(kVersionText);
-    const int count = t.byte(kSystemCount);
-    if (count < 1 || count > kSystemLimit) return info;
-    for (int s = 1; s <= count; ++s) DecodeOrlaSystem(image, t, s, info.systems[s - 1]);
+    info.serialNumber = t.u32(places.serialNumber);
+    info.versionText = t.text(places.versionText);
+    const int count = t.byte(brena_timer::kSystemCount);  // the same first byte on both models
+    if (count < 1 || count > places.systemLimit) return info;
+    for (int s = 1; s <= count; ++s) decode(t, s, info.systems[s - 1]);
     return info;
 }
 
@@ -168,9 +165,19 @@ int Du_Orla(const StatImage& image, int channel) {
 DevInfo GetDevInfo(const StatImage& image, bool oldBrena) {
     switch (image.model) {
         case Model::Brena:
-            return GetBrenaInfo(image, oldBrena);
+            return ReadDevInfo(
+                image,
+                {brena_timer::kSerialNumber, brena_timer::kVersionText, brena_timer::kSystemLimit},
+                [&](const TimerReader& t, int s, SystemInfo& sys) {
+                    DecodeBrenaSystem(t, s, oldBrena, sys);
+                });
         case Model::Orla:
-            return GetOrlaInfo(image);
+            return ReadDevInfo(
+                image,
+                {orla_timer::kSerialNumber, orla_timer::kVersionText, orla_timer::kSystemLimit},
+                [&](const TimerReader& t, int s, SystemInfo& sys) {
+                    DecodeOrlaSystem(image, t, s, sys);
+                });
         case Model::None:
             break;
     }
