@@ -87,6 +87,11 @@ std::set<int> NewestSlots(const MeterMemory& meter, Area area, int count) {
 
 class FullRead : public ::testing::TestWithParam<std::tuple<Model, Wire>> {};
 
+std::string FullReadName(const ::testing::TestParamInfo<std::tuple<Model, Wire>>& info) {
+    return std::string(std::get<0>(info.param) == Model::Orla ? "Orla" : "Brena") +
+           (std::get<1>(info.param) == Wire::Pty ? "OverPty" : "OverTcp");
+}
+
 TEST_P(FullRead, GivesTheMeterImageAndItsFile) {
     const auto [model, wire] = GetParam();
     MeterConfig config = model == Model::Orla ? DefaultOrla() : DefaultBrena();
@@ -120,7 +125,8 @@ TEST_P(FullRead, GivesTheMeterImageAndItsFile) {
 
 INSTANTIATE_TEST_SUITE_P(BothModelsBothWires, FullRead,
                          ::testing::Combine(::testing::Values(Model::Brena, Model::Orla),
-                                            ::testing::Values(Wire::Pty, Wire::Tcp)));
+                                            ::testing::Values(Wire::Pty, Wire::Tcp)),
+                         FullReadName);
 
 TEST(LastRecords, FollowTheRingBackwardsAcrossItsWrap) {
     for (const Model model : {Model::Brena, Model::Orla}) {
