@@ -410,6 +410,18 @@ TEST(OpenFailures, NameTheLinkAndItsError) {
               0u);
 }
 
+TEST(OpenFailures, ACurrentReadingsWindowIsToldItsReadIsOver) {
+    RecordingObserver observer;
+    TReadThread thread(observer);
+    thread.CurrentMode = thread.TekFormMode = true;
+    thread.SetConnectMode(2);  // no address: the connection cannot be made
+    thread.Run();
+    EXPECT_EQ(thread.Outcome(), JobOutcome::Failed);
+    EXPECT_TRUE(observer.errors.empty()) << "no box for a window's cycle";
+    EXPECT_EQ(observer.log.size(), 1u);
+    EXPECT_EQ(observer.tekFormDone, 1);
+}
+
 TEST(SavedFile, ThatCannotBeWrittenIsLoggedAndTheImageStillArrives) {
     MeterConfig config = DefaultBrena();
     fixtures::SetRunningDays(config, 1);
