@@ -39,17 +39,17 @@ std::vector<std::string> Split(const std::string& text, char separator, std::siz
 }
 
 // ADDR:MODEL[:FILE]; the file name may itself hold colons.
-std::optional<MeterSpec> ParseMeter(const std::string& text) {
+std::optional<MeterChoice> ParseMeter(const std::string& text) {
     const auto parts = Split(text, ':', 3);
     if (parts.size() < 2) return std::nullopt;
     const auto address = ParseNumber<int>(parts[0], 0, 255);
     const auto model = ParseModel(parts[1]);
     if (!address || !model) return std::nullopt;
-    MeterSpec spec;
-    spec.address = static_cast<std::uint8_t>(*address);
-    spec.model = *model;
-    if (parts.size() == 3) spec.file = parts[2];
-    return spec;
+    MeterChoice choice;
+    choice.address = static_cast<std::uint8_t>(*address);
+    choice.model = *model;
+    if (parts.size() == 3) choice.file = parts[2];
+    return choice;
 }
 
 // "now" (the computer's local time) or YYYY-MM-DDTHH:MM.
@@ -217,17 +217,17 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args,
             if (n) out = *n;
             return n.has_value();
         };
-        const auto lastMeter = [&]() -> MeterSpec* {
+        const auto lastMeter = [&]() -> MeterChoice* {
             return options.meters.empty() ? nullptr : &options.meters.back();
         };
         bool ok = true;
         int n = 0;
         if (flag("--meter")) {
-            const auto spec = ParseMeter(value);
-            if ((ok = spec.has_value())) options.meters.push_back(*spec);
+            const auto choice = ParseMeter(value);
+            if ((ok = choice.has_value())) options.meters.push_back(*choice);
         } else if (flag("--ident") || flag("--version") || flag("--serial") || flag("--days") ||
                    flag("--clock")) {
-            MeterSpec* meter = lastMeter();
+            MeterChoice* meter = lastMeter();
             if (!meter) {
                 error = "Параметр " + name + " относится к прибору: сначала --meter";
                 return std::nullopt;
@@ -284,7 +284,7 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args,
     // Without meters: one at address 0, the program's own default, so that a read with the
     // default settings finds it.
     if (options.meters.empty()) {
-        MeterSpec meter;
+        MeterChoice meter;
         meter.address = 0;
         options.meters.push_back(meter);
     }

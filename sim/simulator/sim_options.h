@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "simulator/meter_spec.h"
+#include "simulator/meter_choice.h"
 #include "simulator/simulator.h"
 
 namespace quorlex {
 
 struct SimOptions {
     SimConfig config;  // everything but the meters
-    std::vector<MeterSpec> meters;
+    std::vector<MeterChoice> meters;
     bool help = false;
 };
 

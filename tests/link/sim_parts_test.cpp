@@ -7,7 +7,7 @@
 #include "sim_line.h"
 #include "simulator/image_memory.h"
 #include "simulator/line_session.h"
-#include "simulator/meter_spec.h"
+#include "simulator/meter_choice.h"
 
 namespace quorlex::test {
 namespace {
@@ -97,11 +97,11 @@ TEST(GeneratedMeters, ArchivePointersNameTheNewestRecord) {
         {Model::Orla, 70, 244, 0, 1536, 256, 4},       {Model::Orla, 90, 248, 1536, 384, 256, 4},
     };
     for (const Area& a : areas) {
-        MeterSpec spec;
-        spec.model = a.model;
-        spec.days = a.days;
+        MeterChoice choice;
+        choice.model = a.model;
+        choice.days = a.days;
         std::string error;
-        const auto meters = BuildMeters({spec}, error);
+        const auto meters = BuildMeters({choice}, error);
         ASSERT_TRUE(meters) << error;
         const SimMeter& meter = meters->front();
         auto u32 = [&](auto byteAt, std::uint32_t at) {

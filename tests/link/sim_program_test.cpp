@@ -68,13 +68,13 @@ TEST(SimOptions, ValuesReachTheConfiguration) {
                                error);
     ASSERT_TRUE(options) << error;
     ASSERT_EQ(options->meters.size(), 2u);
-    const MeterSpec& orla = options->meters[0];
+    const MeterChoice& orla = options->meters[0];
     EXPECT_EQ(orla.address, 5);
     EXPECT_EQ(orla.model, Model::Orla);
     EXPECT_EQ(orla.file, "/tmp/a:b.Orla");
     EXPECT_EQ(orla.identification, "Vesko-Orla Karbo");
     EXPECT_EQ(orla.version, "v9");
-    const MeterSpec& brena = options->meters[1];
+    const MeterChoice& brena = options->meters[1];
     EXPECT_EQ(brena.model, Model::Brena);
     EXPECT_EQ(brena.file, "");
     EXPECT_EQ(brena.serial, 777u);
@@ -159,19 +159,19 @@ TEST(SimOptions, HelpNamesEveryOption) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 
-TEST(MeterSpecs, MissingStatisticsFile) {
+TEST(MeterChoices, MissingStatisticsFile) {
     std::string error;
-    MeterSpec spec;
-    spec.file = "/nonexistent/00012345.Brena";
-    EXPECT_FALSE(BuildMeters({spec}, error));
-    EXPECT_EQ(error, CannotOpenMessage(spec.file));
+    MeterChoice choice;
+    choice.file = "/nonexistent/00012345.Brena";
+    EXPECT_FALSE(BuildMeters({choice}, error));
+    EXPECT_EQ(error, CannotOpenMessage(choice.file));
 }
 
-TEST(MeterSpecs, GeneratedMetersOfBothModels) {
+TEST(MeterChoices, GeneratedMetersOfBothModels) {
     std::string error;
-    MeterSpec brena;
+    MeterChoice brena;
     brena.days = 2;
-    MeterSpec orla;
+    MeterChoice orla;
     orla.address = 9;
     orla.model = Model::Orla;
     orla.identification = "Vesko-Orla Karbo";
@@ -184,12 +184,12 @@ TEST(MeterSpecs, GeneratedMetersOfBothModels) {
 }
 
 // A generated meter's archives end at its clock: the newest hourly record is of its hour.
-TEST(MeterSpecs, GeneratedMeterKeepsItsClock) {
-    MeterSpec spec;
-    spec.days = 2;
-    spec.clock = fixtures::Clock{2026, 12, 1, 9, 30, 0};
+TEST(MeterChoices, GeneratedMeterKeepsItsClock) {
+    MeterChoice choice;
+    choice.days = 2;
+    choice.clock = fixtures::Clock{2026, 12, 1, 9, 30, 0};
     std::string error;
-    const auto meters = BuildMeters({spec}, error);
+    const auto meters = BuildMeters({choice}, error);
     ASSERT_TRUE(meters) << error;
     const fixtures::MeterMemory& memory = (*meters)[0].memory();
     const std::uint32_t next = ReadU32BE(memory.timer.data() + 1268) - kFlashBase;
@@ -201,16 +201,16 @@ TEST(MeterSpecs, GeneratedMeterKeepsItsClock) {
 }
 
 // A statistics file on the command line is answered byte for byte.
-TEST(MeterSpecs, StatisticsFileServedAsItIs) {
+TEST(MeterChoices, StatisticsFileServedAsItIs) {
     StatImage image;
     image.model = Model::Orla;
     for (std::size_t i = 0; i < kFlashSize; ++i) image.flash[i] = static_cast<std::uint8_t>(i / 7);
     const std::string file = ::testing::TempDir() + "00000042.Orla";
     ASSERT_TRUE(SaveStatFile(file, image));
-    MeterSpec spec;
-    spec.file = file;
+    MeterChoice choice;
+    choice.file = file;
     std::string error;
-    const auto meters = BuildMeters({spec}, error);
+    const auto meters = BuildMeters({choice}, error);
     ASSERT_TRUE(meters) << error;
     EXPECT_EQ((*meters)[0].memory().model, Model::Orla);
     EXPECT_EQ((*meters)[0].FlashByte(70000), static_cast<std::uint8_t>(70000 / 7));

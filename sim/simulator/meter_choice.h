@@ -13,7 +13,7 @@
 
 namespace quorlex {
 
-struct MeterSpec {
+struct MeterChoice {
     std::uint8_t address = 1;
     Model model = Model::Brena;
     std::string file;            // statistics file; empty: a generated meter
@@ -25,7 +25,7 @@ struct MeterSpec {
 };
 
 // The meters, or nothing with the reason in `error`.
-std::optional<std::vector<SimMeter>> BuildMeters(const std::vector<MeterSpec>& specs,
+std::optional<std::vector<SimMeter>> BuildMeters(const std::vector<MeterChoice>& choices,
                                                  std::string& error);
 
 }  // namespace quorlex
