@@ -101,13 +101,8 @@ int RunCurrent(const std::vector<std::string>& args, std::ostream& out, std::ost
     const TerminalObserver& observer = job->observer;
     if (job->thread.Outcome() != JobOutcome::Completed) return kDeviceError;
     const Model model = observer.currentModel();
-    const auto& names = model == Model::Orla
-                            ? std::vector<std::string>(job->settings.orlaNames.begin(),
-                                                       job->settings.orlaNames.end())
-                            : std::vector<std::string>(job->settings.brenaNames.begin(),
-                                                       job->settings.brenaNames.end());
-    const CurrentReadings readings =
-        DecodeCurrentReadings(observer.currentTimer().data(), model, names);
+    const CurrentReadings readings = DecodeCurrentReadings(
+        observer.currentTimer().data(), model, SystemTypeNames(job->settings, model));
     out << readings.caption << '\n';
     for (const auto& row : readings.cells) {
         for (std::size_t column = 0; column < row.size(); ++column)

@@ -190,6 +190,11 @@ DelayTriple LinkDelays(const AppSettings& settings, LinkType link) {
 
 int BaudRateOf(int index) { return index >= 1 && index <= 6 ? kBaudRates[index - 1] : 9600; }
 
+std::vector<std::string> SystemTypeNames(const AppSettings& settings, Model model) {
+    if (model == Model::Orla) return {settings.orlaNames.begin(), settings.orlaNames.end()};
+    return {settings.brenaNames.begin(), settings.brenaNames.end()};
+}
+
 std::string DevicePathOf(const AppSettings& settings, int port) {
     if (port < 1) port = 1;  // no port chosen in the dialog: the first one
     if (const auto found = settings.portPaths.find(port); found != settings.portPaths.end())

@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "shell/ini_file.h"
+#include "stats/model.h"
 
 namespace quorlex {
 
@@ -105,6 +107,9 @@ DelayTriple LinkDelays(const AppSettings& settings, LinkType link);
 
 // Bits per second of a baud-rate index 1 to 6; any other index gives 9600.
 int BaudRateOf(int index);
+
+// Display names of the model's system types, by type code.
+std::vector<std::string> SystemTypeNames(const AppSettings& settings, Model model);
 
 // The device of COM port n: the "Ports" entry "COMn", else /dev/ttyS(n-1); port 0 (none
 // chosen) is COM1.

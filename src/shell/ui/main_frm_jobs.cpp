@@ -26,11 +26,6 @@ QString Text(const std::string& text) {
     return QString::fromStdString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
-template <std::size_t N>
-std::vector<std::string> Names(const std::array<std::string, N>& names) {
-    return {names.begin(), names.end()};
-}
-
 }  // namespace
 
 ReadJob* TMainFrm::PrepareJob() {
@@ -151,9 +146,7 @@ void TMainFrm::DeliverCurrentReadings(const std::uint8_t* timer, Model model) {
     if (closing_) return;
     auto* window = new TTekForm;
     window->SetNetworkAddress(netAddrSpin_->value());
-    window->LoadData(
-        timer, model,
-        model == Model::Orla ? Names(settings_.orlaNames) : Names(settings_.brenaNames));
+    window->LoadData(timer, model, SystemTypeNames(settings_, model));
     AddChild(window);
 }
 
@@ -164,9 +157,7 @@ void TMainFrm::ToolButtonTekClick() {
     if (!source) return;
     const StatImage& image = source->model().image();
     auto* window = new TTekForm;
-    window->LoadData(
-        image.timer.data(), image.model,
-        image.model == Model::Orla ? Names(settings_.orlaNames) : Names(settings_.brenaNames));
+    window->LoadData(image.timer.data(), image.model, SystemTypeNames(settings_, image.model));
     AddChild(window);
 }
 
