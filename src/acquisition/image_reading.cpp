@@ -154,15 +154,17 @@ bool TReadThread::ReadTimerRegion() {
     return true;
 }
 
+bool TReadThread::ReadFlash(std::size_t offset, std::uint8_t count, std::uint8_t* dest) {
+    return Guarded(Phase::Flash,
+                   [&] { link_->ReadFlashMemory(NetAddress, std::uint32_t(offset), count, dest); });
+}
+
 // Reads the 64-byte blocks of the record slot at a flash offset into the same offset.
 bool TReadThread::ReadSlotBlocks(std::size_t offset) {
     const int blocks = LayoutOf(model_).recordSize / kBlock;
     for (int b = 0; b < blocks; ++b) {
         const std::size_t at = offset + std::size_t(kBlock) * b;
-        if (!Guarded(Phase::Flash, [&] {
-                link_->ReadFlashMemory(NetAddress, std::uint32_t(at), kBlock, FlashRegion() + at);
-            }))
-            return false;
+        if (!ReadFlash(at, kBlock, FlashRegion() + at)) return false;
     }
     return true;
 }
@@ -177,9 +179,7 @@ bool TReadThread::ReadAllFlash() {
         const std::size_t page = std::size_t(recordSize) * j;
         if (orla) Status("Чтение памяти Flash: " + std::to_string(page) + " байт");
         std::uint8_t head[4];
-        if (!Guarded(Phase::Flash,
-                     [&] { link_->ReadFlashMemory(NetAddress, std::uint32_t(page), 4, head); }))
-            return false;
+        if (!ReadFlash(page, 4, head)) return false;
         // A slot the meter never wrote is skipped and stays zero in the image.
         if (std::equal(head, head + 4, kEmptySlot)) {
             if (!orla) {
@@ -192,11 +192,10 @@ bool TReadThread::ReadAllFlash() {
         }
         for (int b = 0; b < recordSize / kBlock; ++b) {
             const std::size_t at = page + std::size_t(kBlock) * b;
-            if (!orla) Status("Чтение памяти Flash: " + std::to_string(page + recordSize + kBlock * b) + " байт");
-            if (!Guarded(Phase::Flash, [&] {
-                    link_->ReadFlashMemory(NetAddress, std::uint32_t(at), kBlock, flash + at);
-                }))
-                return false;
+            if (!orla)
+                Status("Чтение памяти Flash: " + std::to_string(page + recordSize + kBlock * b) +
+                       " байт");
+            if (!ReadFlash(at, kBlock, flash + at)) return false;
             if (!orla) observer_.SetProgressPosition(6 * (j + 1) + b);
         }
         if (orla) observer_.SetProgressPosition(j);
@@ -259,10 +258,7 @@ bool TReadThread::ReadRange() {
             Status("Чтение памяти Flash: " + std::to_string(offset) + " байт");
             observer_.SetProgressPosition(orla ? s : 6 * s);
             std::uint8_t stamp[4];
-            if (!Guarded(Phase::Flash, [&] {
-                    link_->ReadFlashMemory(NetAddress, std::uint32_t(offset + sortStamp), 4, stamp);
-                }))
-                return false;
+            if (!ReadFlash(offset + sortStamp, 4, stamp)) return false;
             stamp[0] = 0;
             const PackedStamp key = PackStamp(stamp);
             if (key < Selection.RangeFrom || key > Selection.RangeTo) continue;

@@ -117,6 +117,8 @@ private:
     bool ReadAllFlash();
     bool ReadLastRecords();
     bool ReadRange();
+    // A guarded read of flash memory at a flash-region offset.
+    bool ReadFlash(std::size_t offset, std::uint8_t count, std::uint8_t* dest);
     bool ReadSlotBlocks(std::size_t offset);
     void Finish();
     void Search();
