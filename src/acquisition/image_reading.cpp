@@ -56,11 +56,7 @@ void TReadThread::ReadMeter() {
     if (CurrentMode) {
         outcome_ = JobOutcome::Completed;
         observer_.DeliverCurrentReadings(TimerRegion(), model_);
-        StopRequested = false;
-        Status("");
-        observer_.EnableControls();
-        HangUp();
-        CloseLink();
+        EndJob();
         return;
     }
 

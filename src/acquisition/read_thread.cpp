@@ -121,12 +121,16 @@ void TReadThread::Deliver(const std::string& caption) {
 void TReadThread::StopJob(bool deliver) {
     outcome_ = JobOutcome::Stopped;
     if (!TekFormMode) observer_.AddLogLine("Текущая операция прервана по желанию пользователя");
+    EndJob();
+    if (!TekFormMode && deliver) Deliver("");
+}
+
+void TReadThread::EndJob() {
     StopRequested = false;
     Status("");
     observer_.EnableControls();
     HangUp();
     CloseLink();
-    if (!TekFormMode && deliver) Deliver("");
 }
 
 bool TReadThread::RecoverLink(const std::string& message) {

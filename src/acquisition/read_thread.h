@@ -106,6 +106,8 @@ private:
     void CloseLink();
     void EndWithoutReadings();
     void StopJob(bool deliver);
+    // The common end of a stopped job and of current readings: commands back, link closed.
+    void EndJob();
     bool RecoverLink(const std::string& message);
     // A read that stops the job on a stop request and recovers a broken link; false when the
     // job has ended.
