@@ -21,22 +21,23 @@ done
 QUORLEX_HOME=$(cd "$build_dir" && pwd)/run-home
 export QUORLEX_HOME
 mkdir -p "$QUORLEX_HOME"
+# The simulator prints its endpoints ("tcp 127.0.0.1:PORT") as soon as it listens; read them
+# through a pipe, so the wait ends the moment the line comes (or the simulator ends).
 endpoints="$QUORLEX_HOME/simulator.endpoints"
 rm -f "$endpoints"
-
+mkfifo "$endpoints"
 "$sim" --tcp 0 --meter 1:brena --serial 12345 --days 60 --clock now >"$endpoints" &
 sim_pid=$!
-trap 'kill "$sim_pid" 2>/dev/null || true' EXIT INT TERM
-
-# The simulator prints "tcp 127.0.0.1:PORT" as soon as it listens.
+trap 'kill "$sim_pid" 2>/dev/null || true; rm -f "$endpoints"' EXIT INT TERM
+exec 3<"$endpoints"
 port=""
-for _ in $(seq 50); do
-    port=$(sed -n 's/^tcp [0-9.]*:\([0-9]*\)$/\1/p' "$endpoints")
-    [ -n "$port" ] && break
-    kill -0 "$sim_pid" 2>/dev/null || { echo "Имитатор прибора не запустился." >&2; exit 1; }
-    sleep 0.1
+while read -r kind address <&3; do
+    if [ "$kind" = tcp ]; then
+        port=${address##*:}
+        break
+    fi
 done
-[ -n "$port" ] || { echo "Имитатор прибора не сообщил свой TCP-порт." >&2; exit 1; }
+[ -n "$port" ] || { echo "Имитатор прибора не запустился." >&2; exit 1; }
 
 # The link of the demonstration: TCP/IP to the simulator, meter address 1.
 cat >"$QUORLEX_HOME/Quorlex.ini" <<INI
