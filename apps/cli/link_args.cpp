@@ -46,8 +46,9 @@ std::optional<PackedStamp> ParseShortDate(const std::string& text) {
     const auto month = Number<unsigned>(text.substr(3, 2), 1, 12);
     const auto year = Number<unsigned>(text.substr(6, 2), 0, 99);
     if (!day || !month || !year) return std::nullopt;
-    return PackedStamp{ByteToBcd(*year)} << 24 | PackedStamp{ByteToBcd(*month)} << 16 |
-           PackedStamp{ByteToBcd(*day)} << 8;
+    // Taken digit for digit, as the meter would stamp it, even a day the month lacks.
+    return DateToKey(Date{std::chrono::year{2000 + int(*year)}, std::chrono::month{*month},
+                          std::chrono::day{*day}});
 }
 
 std::optional<MeterArgs> ParseMeterArgs(const std::vector<std::string>& args, bool withSelection,
