@@ -1,24 +1,14 @@
 #include "cli_process.h"
 
+#include "test_files.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
 
 namespace quorlex::test {
-
-namespace {
-
-std::string Slurp(const std::filesystem::path& path) {
-    std::ostringstream text;
-    text << std::ifstream(path, std::ios::binary).rdbuf();
-    return text.str();
-}
-
-}  // namespace
 
 CliProcess::CliProcess(const std::vector<std::string>& args, const std::filesystem::path& home)
     : outFile_(home / "cli.out"), errFile_(home / "cli.err") {
@@ -55,7 +45,7 @@ int CliProcess::Wait() {
     return code_;
 }
 
-std::string CliProcess::out() const { return Slurp(outFile_); }
-std::string CliProcess::err() const { return Slurp(errFile_); }
+std::string CliProcess::out() const { return testing::ReadFileBytes(outFile_); }
+std::string CliProcess::err() const { return testing::ReadFileBytes(errFile_); }
 
 }  // namespace quorlex::test

@@ -3,8 +3,6 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace quorlex::testing {
 
@@ -16,11 +14,6 @@ std::string Quoted(const std::string& word) {
     return quoted + "'";
 }
 
-std::string Slurp(const std::string& path) {
-    std::ostringstream text;
-    text << std::ifstream(path, std::ios::binary).rdbuf();
-    return text.str();
-}
 
 }  // namespace
 
@@ -29,7 +22,7 @@ CliRun RunCli(const TempDir& dir, const std::vector<std::string>& args) {
     for (const std::string& arg : args) command += " " + Quoted(arg);
     const std::string out = dir.file("stdout"), err = dir.file("stderr");
     const int status = std::system((command + " >" + Quoted(out) + " 2>" + Quoted(err)).c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFileBytes(out), ReadFileBytes(err)};
 }
 
 std::string ImageFile(const TempDir& dir, const std::string& name, const StatImage& image,

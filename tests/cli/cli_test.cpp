@@ -3,8 +3,6 @@
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "acquisition/conversions.h"
 #include "cli_runner.h"
@@ -221,9 +219,7 @@ TEST(Cli, OutputThatCannotBeWrittenIsNoSuccess) {
             .c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 4);
-    std::ostringstream text;
-    text << std::ifstream(err).rdbuf();
-    EXPECT_EQ(text.str(), "Ошибка записи результата команды scan\n");
+    EXPECT_EQ(testing::ReadFileBytes(err), "Ошибка записи результата команды scan\n");
 }
 
 class CliUsageTest : public ::testing::TestWithParam<std::vector<std::string>> {};

@@ -7,9 +7,9 @@
 #include <QTest>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 
 #include "stats/ui/stat_child_frm.h"
+#include "test_files.h"
 
 namespace quorlex::test {
 
@@ -22,8 +22,7 @@ void ProgramHome::WriteSettings(const std::string& text) const {
 }
 
 std::string ProgramHome::ReadSettings() const {
-    std::ifstream in(settingsFile(), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return testing::ReadFileBytes(settingsFile());
 }
 
 QString ProgramHome::File(const std::string& name) const {
@@ -68,15 +67,12 @@ StatImage FixtureImage(Model model, int days) {
 }
 
 void WriteImageFile(const QString& path, const StatImage& image, std::size_t size) {
-    std::vector<char> bytes(image.flash.begin(), image.flash.end());
-    bytes.insert(bytes.end(), image.timer.begin(), image.timer.end());
-    bytes.resize(size);
-    std::ofstream(path.toStdString(), std::ios::binary).write(bytes.data(), bytes.size());
+    testing::WriteImageFile(path.toStdString(), image, size);
 }
 
 std::vector<std::uint8_t> ReadBytes(const QString& path) {
-    std::ifstream in(path.toStdString(), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string bytes = testing::ReadFileBytes(path.toStdString());
+    return {bytes.begin(), bytes.end()};
 }
 
 }  // namespace quorlex::test

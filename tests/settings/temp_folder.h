@@ -6,8 +6,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
+
+#include "test_files.h"
 
 namespace quorlex::testing {
 
@@ -30,8 +31,7 @@ protected:
         out << bytes;
     }
     std::string ReadRaw(const std::filesystem::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        return ReadFileBytes(file);
     }
 
     std::filesystem::path folder_;

@@ -1,6 +1,5 @@
 #include "test_images.h"
 
-#include <fstream>
 #include <vector>
 
 #include "acquisition/conversions.h"
@@ -37,14 +36,6 @@ void Seal(StatImage& image, int slot) {
 void PutRecord(StatImage& image, int slot, Stamp stamp) {
     WriteStamps(image, slot, stamp, stamp);
     Seal(image, slot);
-}
-
-void WriteImageFile(const std::string& path, const StatImage& image, std::size_t size) {
-    std::vector<std::uint8_t> bytes(image.flash);
-    bytes.insert(bytes.end(), image.timer.begin(), image.timer.end());
-    bytes.resize(size, 0);
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 }  // namespace quorlex::testing

@@ -8,6 +8,7 @@
 
 #include "stats/stat_image.h"
 #include "temp_dir.h"
+#include "test_files.h"
 
 namespace quorlex::testing {
 
@@ -30,7 +31,5 @@ void Seal(StatImage& image, int slot);
 // A valid record with equal record and sort stamps and no values.
 void PutRecord(StatImage& image, int slot, Stamp stamp);
 
-// Writes the flash and timer regions, cut or padded with zeros to size bytes.
-void WriteImageFile(const std::string& path, const StatImage& image, std::size_t size);
 
 }  // namespace quorlex::testing
