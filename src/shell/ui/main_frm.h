@@ -136,6 +136,7 @@ private:
     // Jobs.
     ReadJob* PrepareJob();
     void StartJob();
+    void StartLastRecordsJob(std::int32_t hourCount, std::int32_t dayCount);
     void SetBusy(bool busy);
 
     ProgramFolders folders_;

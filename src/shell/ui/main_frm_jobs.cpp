@@ -63,29 +63,23 @@ void TMainFrm::TBReadClick() {
     StartJob();
 }
 
-void TMainFrm::TBOneDayClick() {
+// The presets of the tool bar: the last records of one archive by the meter's pointers.
+void TMainFrm::StartLastRecordsJob(std::int32_t hourCount, std::int32_t dayCount) {
     ReadJob* job = PrepareJob();
     if (!job) return;
     ReadSelection& selection = job->thread().Selection;
     selection = ReadSelection{};
     selection.ReadLast = true;
-    selection.HourCount = 25;
-    selection.DayCount = 0;
-    selection.ReadHours = true;
+    selection.HourCount = hourCount;
+    selection.DayCount = dayCount;
+    selection.ReadHours = hourCount != 0;
+    selection.ReadDays = dayCount != 0;
     StartJob();
 }
 
-void TMainFrm::TBOneMonthClick() {
-    ReadJob* job = PrepareJob();
-    if (!job) return;
-    ReadSelection& selection = job->thread().Selection;
-    selection = ReadSelection{};
-    selection.ReadLast = true;
-    selection.HourCount = 0;
-    selection.DayCount = 31;
-    selection.ReadDays = true;
-    StartJob();
-}
+void TMainFrm::TBOneDayClick() { StartLastRecordsJob(25, 0); }
+
+void TMainFrm::TBOneMonthClick() { StartLastRecordsJob(0, 31); }
 
 void TMainFrm::ToolButtonReadTekClick() {
     ReadJob* job = PrepareJob();
