@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/conversions.h"
+#include "conversions/conversions.h"
 #include "acquisition/read_observer.h"
 #include "link/link_timing.h"
 #include "shell/app_settings.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "acquisition/conversions.h"
+#include "conversions/conversions.h"
 #include "stats/dev_info.h"
 #include "stats/stat_image.h"
 #include "stats/timer_layout.h"

@@ -1,6 +1,6 @@
 #include "stats/dev_info.h"
 
-#include "acquisition/conversions.h"
+#include "conversions/conversions.h"
 #include "stats/timer_layout.h"
 
 namespace quorlex {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/conversions.h"
+#include "conversions/conversions.h"
 #include "stats/dev_info.h"
 #include "stats/stat_image.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "acquisition/conversions.h"
+#include "conversions/conversions.h"
 #include "stats/record.h"
 
 namespace quorlex {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <set>
 
-#include "acquisition/conversions.h"
+#include "conversions/conversions.h"
 #include "link/stop_request.h"
 #include "meter_line.h"
 #include "recording_observer.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "acquisition/conversions.h"
+#include "conversions/conversions.h"
 #include "cli_runner.h"
 
 namespace quorlex {

@@ -2,7 +2,7 @@
 // dice, its modem and the pacing of a line.
 #include <gtest/gtest.h>
 
-#include "acquisition/conversions.h"
+#include "conversions/conversions.h"
 #include "link/frame.h"
 #include "sim_line.h"
 #include "simulator/image_memory.h"

@@ -7,7 +7,7 @@
 #include <csignal>
 #include <cstdio>
 
-#include "acquisition/conversions.h"
+#include "conversions/conversions.h"
 #include "link/tmod07.h"
 #include "simulator/sim_options.h"
 #include "stats/stat_image.h"

@@ -1,4 +1,4 @@
-#include "acquisition/conversions.h"
+#include "conversions/conversions.h"
 
 #include <gtest/gtest.h>
 

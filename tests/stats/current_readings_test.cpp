@@ -1,7 +1,7 @@
 // The current-readings grid decoded from a timer region.
 #include <gtest/gtest.h>
 
-#include "acquisition/conversions.h"
+#include "conversions/conversions.h"
 #include "stats/current_readings.h"
 
 namespace quorlex {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "acquisition/conversions.h"
+#include "conversions/conversions.h"
 #include "test_images.h"
 
 namespace quorlex {

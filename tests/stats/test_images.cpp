@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "acquisition/conversions.h"
+#include "conversions/conversions.h"
 
 namespace quorlex::testing {
 

@@ -3,7 +3,7 @@
 
 #include <QDate>
 
-#include "acquisition/conversions.h"
+#include "conversions/conversions.h"
 
 namespace quorlex {
 

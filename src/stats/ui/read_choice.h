@@ -2,7 +2,7 @@
 // much of them. It outlives the dialog, so the last choice holds until the next OK.
 #pragma once
 
-#include "acquisition/conversions.h"
+#include "conversions/conversions.h"
 #include "acquisition/read_thread.h"
 
 namespace quorlex {
