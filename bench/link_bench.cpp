@@ -15,7 +15,7 @@
 
 #include "fixtures/fixture_builder.h"
 #include "link/link_timing.h"
-#include "link/tcp_link.h"
+#include "link/link_config.h"
 #include "link/tmod07.h"
 #include "simulator/image_memory.h"
 #include "simulator/simulator.h"
@@ -36,7 +36,7 @@ constexpr double kGoalSpeedUp = 20.0;
 class BlindSleepLink final : public Link {
 public:
     explicit BlindSleepLink(std::unique_ptr<Link> inner) : inner_(std::move(inner)) {}
-    LinkKind Kind() const override { return inner_->Kind(); }
+    LinkType Type() const override { return inner_->Type(); }
     std::size_t Write(const std::uint8_t* data, std::size_t size) override {
         return inner_->Write(data, size);
     }
@@ -48,6 +48,7 @@ public:
     }
     void Purge() override { inner_->Purge(); }
     void Close() override { inner_->Close(); }
+    bool IsOpen() const override { return inner_->IsOpen(); }
 
 private:
     std::unique_ptr<Link> inner_;
@@ -129,29 +130,23 @@ Result Run(const Scenario& s, const fixtures::MeterMemory& memory) {
         return result;
     }
 
-    Tmod07 link;
-    link.SetByteConst(100);
-    link.SetPacketConst(400);
-    link.SetPacketRetry(3);
-    bool open = false;
+    LinkConfig line;
     if (s.pty) {
-        link.SetPortDevice(sim.PtyPath());
-        open = link.Open(1, s.baud);
-    } else if (s.blindSleep) {
-        LinkOpening opening = TcpLink::Connect("127.0.0.1", sim.TcpPort());
-        open = opening.link != nullptr;
-        if (open) link.Attach(std::make_unique<BlindSleepLink>(std::move(opening.link)));
+        line.device = sim.PtyPath();
+        line.baudRate = s.baud;
     } else {
-        link.SetUseSocket(true);
-        link.SetIPAddress("127.0.0.1");
-        link.SetIPPort(sim.TcpPort());
-        open = link.Open(1, 0);
+        line.type = LinkType::Tcp;
+        line.host = "127.0.0.1";
+        line.port = sim.TcpPort();
     }
-    if (!open) {
-        std::fprintf(stderr, "%s: %s\n", s.name.c_str(), link.ErrorDetail().c_str());
+    LinkOpening opening = OpenLink(line);
+    if (!opening.link) {
+        std::fprintf(stderr, "%s: %s\n", s.name.c_str(), opening.detail.c_str());
         result.failures = s.exchanges;
         return result;
     }
+    if (s.blindSleep) opening.link = std::make_unique<BlindSleepLink>(std::move(opening.link));
+    Tmod07 link(*opening.link, {100, 400, 3});
 
     std::uint8_t dest[kCount];
     std::vector<double> times;

@@ -18,16 +18,15 @@ constexpr double kGoalRatio = 1.15;
 // Observes nothing: the benchmark measures the job alone.
 class QuietObserver final : public ReadObserver {
 public:
+    void JobStarted() override {}
     void AddLogLine(const std::string&) override {}
     void ShowError(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
     void SetStatusText(const std::string&) override {}
     void SetProgressMax(int) override {}
     void SetProgressPosition(int) override {}
-    void DisableControls() override {}
-    void EnableControls() override {}
     void DeliverStatistics(const std::uint8_t*, Model, const std::string&) override {}
     void DeliverCurrentReadings(const std::uint8_t*, Model) override {}
-    void MarkTekFormDone() override {}
+    void JobEnded(JobOutcome) override {}
 };
 
 // Data bytes of the reply to a request frame, by its command, subcommand and arguments.
@@ -58,14 +57,15 @@ int main() {
     }
 
     QuietObserver observer;
-    TReadThread thread(observer);
-    thread.ComDevice = sim.PtyPath();
-    thread.SetBaudRate(kBaud);
-    thread.NetAddress = 1;
-    thread.Delays = {100, 400, 5};
-    thread.DataDir = std::filesystem::temp_directory_path().string();
-    thread.Selection.ReadAll = thread.Selection.ReadHours = thread.Selection.ReadDays =
-        thread.Selection.ReadMonths = true;
+    ReadRequest request;
+    request.link.device = sim.PtyPath();
+    request.link.baudRate = kBaud;
+    request.link.delays = {100, 400, 5};
+    request.address = 1;
+    request.dataFolder = std::filesystem::temp_directory_path();
+    ReadSelection& selection = request.selection;
+    selection.ReadAll = selection.ReadHours = selection.ReadDays = selection.ReadMonths = true;
+    TReadThread thread(request, observer);
 
     const auto started = std::chrono::steady_clock::now();
     thread.Run();

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "acquisition/job_setup.h"
+#include "shell/read_order.h"
 
 namespace quorlex::cli {
 
@@ -19,25 +19,27 @@ std::optional<T> Number(const std::string& text, T min, T max) {
 
 }  // namespace
 
-void ApplyLinkArgs(TReadThread& thread, const AppSettings& settings, const LinkArgs& link) {
+void ApplyLinkArgs(ReadRequest& request, const AppSettings& settings, const LinkArgs& link) {
+    LinkConfig& line = request.link;
+    LinkType type = line.type;
     if (link.tcpHost) {
-        thread.SetConnectMode(std::uint8_t(LinkType::Ethernet));
-        thread.SetIPAddress(*link.tcpHost);
-        thread.IPPort = *link.tcpPort;
+        type = LinkType::Tcp;
+        line.host = *link.tcpHost;
+        line.port = *link.tcpPort;
     } else if (link.comPort || link.device || link.modem) {
-        thread.SetConnectMode(std::uint8_t(link.modem ? LinkType::Modem : LinkType::Serial));
+        type = link.modem ? LinkType::Modem : LinkType::Serial;
         if (link.comPort) {
-            thread.SetComPort(std::uint8_t(*link.comPort));
-            thread.ComDevice = DevicePathOf(settings, *link.comPort);
+            line.comPort = *link.comPort;
+            line.device = DevicePathOf(settings, *link.comPort);
         }
-        if (link.device) thread.ComDevice = *link.device;
+        if (link.device) line.device = *link.device;
     }
-    if (link.baud) thread.SetBaudRate(*link.baud);
-    if (link.phone) thread.PhoneNo = *link.phone;
-    if (link.pulse) thread.PulseDial = true;
-    if (link.address) thread.NetAddress = std::uint8_t(*link.address);
-    if (link.dataDir) thread.DataDir = *link.dataDir;
-    SetJobDelays(thread, settings);
+    if (link.baud) line.baudRate = *link.baud;
+    if (link.phone) line.dial.phoneNo = *link.phone;
+    if (link.pulse) line.dial.pulseDial = true;
+    if (link.address) request.address = std::uint8_t(*link.address);
+    if (link.dataDir) request.dataFolder = *link.dataDir;
+    SetLinkType(line, settings, type);
 }
 
 std::optional<PackedStamp> ParseShortDate(const std::string& text) {

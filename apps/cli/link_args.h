@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/read_thread.h"
+#include "acquisition/read_request.h"
 #include "shell/app_settings.h"
 
 namespace quorlex::cli {
@@ -35,9 +35,9 @@ struct MeterArgs {
 std::optional<MeterArgs> ParseMeterArgs(const std::vector<std::string>& args, bool withSelection,
                                         std::string& error);
 
-// Puts the link of the words over the settings' link; without link words the settings' link
-// stays. The delays follow the link type that results.
-void ApplyLinkArgs(TReadThread& thread, const AppSettings& settings, const LinkArgs& link);
+// Puts the link of the words over the order's link (the settings' one); without link words
+// it stays. The allowances follow the kind of line that results.
+void ApplyLinkArgs(ReadRequest& request, const AppSettings& settings, const LinkArgs& link);
 
 // "DD.MM.YY" as a packed stamp with the hour byte 0.
 std::optional<PackedStamp> ParseShortDate(const std::string& text);

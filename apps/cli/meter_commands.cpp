@@ -1,67 +1,68 @@
 // The commands that talk to a meter: read, current, search. Each runs one acquisition job on
-// this thread; Ctrl+C raises the stop request, as the stop command of the program does.
-#include <csignal>
-#include <filesystem>
-#include <iostream>
+// this thread; Ctrl+C (and SIGTERM, SIGHUP) stops it, as the stop command of the program does.
 #include <unistd.h>
 
-#include "acquisition/job_setup.h"
+#include <filesystem>
+#include <iostream>
+
+#include "acquisition/read_thread.h"
 #include "command.h"
-#include "link/stop_request.h"
 #include "link_args.h"
 #include "shell/program_folders.h"
+#include "shell/read_order.h"
 #include "stats/current_readings.h"
+#include "stats/timer_layout.h"
+#include "stop_on_signals.h"
 #include "terminal_observer.h"
 
 namespace quorlex::cli {
 
 namespace {
 
-void RequestStop(int) { StopRequested = true; }
-
-// Ctrl+C stops the job gracefully; a second one ends the program at once.
-void CatchInterrupt() {
-    struct sigaction action {};
-    action.sa_handler = RequestStop;
-    action.sa_flags = SA_RESETHAND;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-}
-
 struct Job {
-    TerminalObserver observer;
-    TReadThread thread;
     AppSettings settings;
-
-    explicit Job(std::ostream& err) : observer(err, isatty(STDERR_FILENO)), thread(observer) {}
+    ReadRequest request;
 };
 
-// Prepares a job from the words of the command; nullptr after a usage error.
-std::unique_ptr<Job> PrepareJob(const std::vector<std::string>& args, bool withSelection,
-                                std::ostream& err) {
+// The order of the command's words over the settings; nothing after a usage error.
+std::optional<Job> PrepareJob(const std::vector<std::string>& args, JobKind kind,
+                              std::ostream& err) {
     std::string error;
-    const auto parsed = ParseMeterArgs(args, withSelection, error);
+    const auto parsed = ParseMeterArgs(args, kind == JobKind::Statistics, error);
     if (!parsed) {
         err << error << '\n';
-        return nullptr;
+        return std::nullopt;
     }
-    auto job = std::make_unique<Job>(err);
     const ProgramFolders folders = LocateProgramFolders();
-    job->settings = ReadAppSettings(IniFile(folders.settingsFile));
-    SetJobFromSettings(job->thread, job->settings, folders.data);
-    ApplyLinkArgs(job->thread, job->settings, parsed->link);
-    if (parsed->selection) job->thread.Selection = *parsed->selection;
-    CatchInterrupt();
+    Job job;
+    job.settings = ReadAppSettings(IniFile(folders.settingsFile));
+    job.request = ReadRequestFromSettings(job.settings, kind, folders.data);
+    ApplyLinkArgs(job.request, job.settings, parsed->link);
+    if (parsed->selection) job.request.selection = *parsed->selection;
     return job;
 }
 
+struct JobResult {
+    JobOutcome outcome;
+    std::string savedFile;  // of a statistics read, "" when none was written
+};
+
+// Runs the order with the terminal as its observer, stopped by the signals.
+JobResult RunJob(const ReadRequest& request, TerminalObserver& observer) {
+    std::stop_source stop;
+    const StopOnSignals signals(stop);
+    TReadThread job(request, observer, stop.get_token());
+    const JobOutcome outcome = job.Run();
+    return {outcome, job.SavedFile()};
+}
+
 // An interrupted read keeps what it got: saved beside the full reads as "<name>.partial.<ext>".
-std::string SavePartial(const Job& job, std::ostream& err) {
-    const StatImage& image = *job.observer.image();
-    const std::uint32_t serial = ReadU32BE(image.timer.data() + (image.model == Model::Orla ? 124 : 338));
-    std::filesystem::path name = StatFileName(serial, job.thread.Now(), image.model);
+std::string SavePartial(const ReadRequest& request, const StatImage& image, std::ostream& err) {
+    const std::uint32_t serial =
+        ReadU32BE(image.timer.data() + TimerPlacesOf(image.model).serialNumber);
+    std::filesystem::path name = StatFileName(serial, LocalNow(), image.model);
     name.replace_extension(".partial" + std::string(ModelExtension(image.model)));
-    const std::string path = (std::filesystem::path(job.thread.DataDir) / name).string();
+    const std::string path = (request.dataFolder / name).string();
     if (!SaveStatFile(path, image)) {
         err << LogLine(CannotCreateMessage(path)) << '\n';
         return {};
@@ -72,34 +73,31 @@ std::string SavePartial(const Job& job, std::ostream& err) {
 }  // namespace
 
 int RunRead(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    auto job = PrepareJob(args, true, err);
+    const auto job = PrepareJob(args, JobKind::Statistics, err);
     if (!job) return kUsageError;
     std::error_code ec;
-    std::filesystem::create_directories(job->thread.DataDir, ec);
-    job->thread.Run();
-
-    const TerminalObserver& observer = job->observer;
-    if (job->thread.Outcome() == JobOutcome::Completed) {
+    std::filesystem::create_directories(job->request.dataFolder, ec);
+    TerminalObserver observer(err, isatty(STDERR_FILENO));
+    const JobResult result = RunJob(job->request, observer);
+    if (result.outcome == JobOutcome::Completed) {
         // A file that could not be written is in the log; the image is lost to this tool.
-        if (job->thread.SavedFile().empty()) return kDeviceError;
-        out << job->thread.SavedFile() << '\n';
+        if (result.savedFile.empty()) return kDeviceError;
+        out << result.savedFile << '\n';
         return kOk;
     }
     if (observer.image()) {
-        const std::string path = SavePartial(*job, err);
+        const std::string path = SavePartial(job->request, *observer.image(), err);
         if (!path.empty()) out << path << '\n';
     }
     return kDeviceError;
 }
 
 int RunCurrent(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    auto job = PrepareJob(args, false, err);
+    const auto job = PrepareJob(args, JobKind::CurrentReadings, err);
     if (!job) return kUsageError;
-    job->thread.CurrentMode = true;
-    job->thread.Run();
+    TerminalObserver observer(err, isatty(STDERR_FILENO));
+    if (RunJob(job->request, observer).outcome != JobOutcome::Completed) return kDeviceError;
 
-    const TerminalObserver& observer = job->observer;
-    if (job->thread.Outcome() != JobOutcome::Completed) return kDeviceError;
     const Model model = observer.currentModel();
     const CurrentReadings readings = DecodeCurrentReadings(
         observer.currentTimer().data(), model, SystemTypeNames(job->settings, model));
@@ -113,18 +111,17 @@ int RunCurrent(const std::vector<std::string>& args, std::ostream& out, std::ost
 }
 
 int RunSearch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    auto job = PrepareJob(args, false, err);
+    const auto job = PrepareJob(args, JobKind::Search, err);
     if (!job) return kUsageError;
-    if (job->thread.ConnectMode() == 1) {
+    if (job->request.link.type == LinkType::Modem) {
         err << "Ошибка: Для модемных соединений данная функция не поддерживается\n";
         return kUsageError;
     }
-    job->thread.SearchMode = true;
-    job->thread.Run();
-
-    for (const std::string& line : job->observer.lines())
+    TerminalObserver observer(err, isatty(STDERR_FILENO));
+    const JobOutcome outcome = RunJob(job->request, observer).outcome;
+    for (const std::string& line : observer.lines())
         if (line.starts_with("Найден ")) out << line << '\n';
-    return job->thread.Outcome() == JobOutcome::Completed ? kOk : kDeviceError;
+    return outcome == JobOutcome::Completed ? kOk : kDeviceError;
 }
 
 }  // namespace quorlex::cli

@@ -58,7 +58,7 @@ void TerminalObserver::SetProgressPosition(int position) {
     DrawBar();
 }
 
-void TerminalObserver::EnableControls() {
+void TerminalObserver::JobEnded(JobOutcome) {
     ClearBar();
     progressMax_ = progressPosition_ = 0;
 }

@@ -2,8 +2,7 @@
 #include <cstdio>
 
 #include "acquisition/read_thread.h"
-#include "link/stop_request.h"
-#include "link/tmod07.h"
+#include "stats/timer_layout.h"
 
 namespace quorlex {
 
@@ -11,46 +10,43 @@ namespace {
 
 constexpr int kLastAddress = 127;
 
-std::string FoundLine(const char* model, std::uint32_t serial, int address) {
+std::string FoundLine(std::string_view model, std::uint32_t serial, int address) {
     char number[16];
     std::snprintf(number, sizeof number, "%.8u", serial);
-    return std::string("Найден ") + model + " № " + number + ", сетевой адрес " +
+    return "Найден " + std::string(model) + " № " + number + ", сетевой адрес " +
            std::to_string(address);
 }
 
 }  // namespace
 
-void TReadThread::Search() {
+JobOutcome TReadThread::Search() {
     observer_.AddLogLine("Поиск устройств...");
     observer_.SetProgressMax(kLastAddress + 1);
     observer_.SetProgressPosition(0);
-    for (int address = 1; address <= kLastAddress; ++address) {
-        NetAddress = std::uint8_t(address);
-        Status("Поиск устройств - адрес " + std::to_string(address));
-        observer_.SetProgressPosition(address);
-        const std::string text = link_->ReadIdentification(NetAddress);
+    for (int number = 1; number <= kLastAddress; ++number) {
+        const auto address = std::uint8_t(number);
+        Status("Поиск устройств - адрес " + std::to_string(number));
+        observer_.SetProgressPosition(number);
+        const std::string text = frames_->ReadIdentification(address);
         // A meter whose serial number does not come is listed without a stale number.
-        const auto report = [&](const char* model, std::uint16_t serialAt) {
+        const auto report = [&](Model model) {
             std::uint8_t serial[4] = {};
-            link_->ReadTimerMemory(NetAddress, serialAt, 4, serial);
-            if (link_->LastError() != 0 || StopRequested) {
-                observer_.AddLogLine(std::string("Найден ") + model + ", сетевой адрес " +
-                                     std::to_string(address));
+            const auto serialAt = std::uint16_t(TimerPlacesOf(model).serialNumber);
+            frames_->ReadTimerMemory(address, serialAt, 4, serial);
+            if (frames_->LastError() != 0 || Stopped()) {
+                observer_.AddLogLine("Найден " + std::string(ModelName(model)) +
+                                     ", сетевой адрес " + std::to_string(number));
             } else {
-                observer_.AddLogLine(FoundLine(model, ReadU32BE(serial), address));
+                observer_.AddLogLine(FoundLine(ModelName(model), ReadU32BE(serial), number));
             }
         };
-        if (text.find("Orla") != std::string::npos) report("Vesko-Orla", 124);
-        if (text.find("Brena") != std::string::npos) report("Vesko-Brena", 338);
-        if (StopRequested) {
-            StopJob(false);
-            return;
-        }
+        if (text.find("Orla") != std::string::npos) report(Model::Orla);
+        if (text.find("Brena") != std::string::npos) report(Model::Brena);
+        if (Stopped()) return Stop(false);
     }
-    CloseLink();
-    outcome_ = JobOutcome::Completed;
-    observer_.EnableControls();
     Status("");
+    CloseLine();
+    return End(JobOutcome::Completed);
 }
 
 }  // namespace quorlex

@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "acquisition/read_thread.h"
-#include "link/stop_request.h"
-#include "link/tmod07.h"
+#include "stats/record_layout.h"
 #include "stats/stat_image.h"
+#include "stats/timer_layout.h"
 
 namespace quorlex {
 
@@ -15,20 +15,20 @@ namespace {
 
 constexpr int kBlock = 64;  // bytes per memory read
 constexpr std::uint8_t kEmptySlot[4] = {0xFF, 0xFF, 0xFF, 0xFF};
+// A Vesko-Brena whose internal memory holds this at 128 is a flow meter.
+constexpr std::uint8_t kFlowMeterMarkAt = 128;
 constexpr std::uint8_t kFlowMeterMark[4] = {0x86, 0x55, 0x03, 0x00};
-
-// Where each model keeps what the reading needs in its timer region.
-struct TimerPlaces {
-    int timerBlocks;       // 64-byte blocks of timer memory read
-    std::size_t version;   // 16 bytes of version text
-    std::size_t serial;    // u32
-    std::size_t hourlyPointer, dailyPointer;  // flash address of the next slot, u32
-};
-constexpr TimerPlaces kBrenaPlaces{32, 352, 338, 1268, 1272};
-constexpr TimerPlaces kOrlaPlaces{28, 2016, 124, 244, 248};
-const TimerPlaces& PlacesOf(Model model) {
-    return model == Model::Orla ? kOrlaPlaces : kBrenaPlaces;
-}
+// What a Vesko-Orla keeps besides its timer memory: 16 bytes of internal memory from 16, and
+// per system blocks of its parameter memory (146 bytes apart) that the image keeps in
+// orla_timer::kSystemTemps and after.
+constexpr std::uint8_t kOrlaInternalFrom = 16;
+constexpr std::uint16_t kParameterSystemStride = 146;
+constexpr struct {
+    std::uint16_t address;
+    std::size_t offset;
+} kOrlaParameterBlocks[3] = {{0x2200, orla_timer::kSystemTemps},
+                             {0x2210, orla_timer::kSystemPresses},
+                             {0x2250, orla_timer::kSystemFlows}};
 
 bool Contains(const std::string& text, const char* word) {
     return text.find(word) != std::string::npos;
@@ -43,106 +43,94 @@ std::string StatFileName(std::uint32_t serial, const std::tm& time, Model model)
     return name + std::string(ModelExtension(model));
 }
 
-void TReadThread::ReadMeter() {
-    if (!Identify()) return;
+JobOutcome TReadThread::ReadMeter() {
+    if (!Identify()) return outcome_;
     started_ = std::chrono::steady_clock::now();
     const bool orla = model_ == Model::Orla;
     observer_.AddLogLine(orla ? "Чтение данных (Vesko-Orla)" : "Чтение данных (Vesko-Brena)");
-    if (orla) observer_.DisableControls();
     observer_.SetProgressMax(32);
     observer_.SetProgressPosition(0);
-    if (!ReadTimerRegion()) return;
+    if (!ReadTimerRegion()) return outcome_;
 
-    if (CurrentMode) {
-        outcome_ = JobOutcome::Completed;
+    if (request_.kind == JobKind::CurrentReadings) {
         observer_.DeliverCurrentReadings(TimerRegion(), model_);
-        EndJob();
-        return;
+        Status("");
+        CloseLine();
+        return End(JobOutcome::Completed);
     }
 
     observer_.SetProgressMax(orla ? 2048 : 8192);
     observer_.SetProgressPosition(0);
-    bool completed;
-    if (Selection.ReadAll) {
-        completed = ReadAllFlash();
-    } else if (Selection.ReadLast) {
-        completed = ReadLastRecords();
-    } else {
-        completed = ReadRange();
-    }
-    if (completed) Finish();
+    const ReadSelection& selection = request_.selection;
+    const bool completed = selection.ReadAll    ? ReadAllFlash()
+                           : selection.ReadLast ? ReadLastRecords()
+                                                : ReadRange();
+    return completed ? Finish() : outcome_;
 }
 
 bool TReadThread::Identify() {
     observer_.AddLogLine("Определение типа устройства...");
     Status("Определение типа устройства...");
-    const std::string text = link_->ReadIdentification(NetAddress);
+    const std::string text = frames_->ReadIdentification(request_.address);
     // A stop during the identification is a stop, not a meter that could not be identified.
-    if (StopRequested) {
-        StopJob(false);
-        EndWithoutReadings();
+    if (Stopped()) {
+        Stop(false);
         return false;
     }
-    model_ = OldBrena ? Model::Brena : Model::None;
+    model_ = request_.options.oldBrena ? Model::Brena : Model::None;
     if (Contains(text, "Orla")) model_ = Model::Orla;
     if (Contains(text, "Brena")) model_ = Model::Brena;
     if (Contains(text, "Karbo")) adapter_ = true;
     if (model_ != Model::None) return true;
 
     observer_.AddLogLine("Ошибка идентификации прибора.");
-    HangUp();
-    CloseLink();
     const std::string message =
-        "Ошибка идентификации прибора.\r\nДополнительная информация: " + link_->ErrorText();
-    if (TekFormMode) {
-        observer_.AddLogLine(message);
-    } else {
-        observer_.ShowError(message);
-    }
-    observer_.EnableControls();
+        "Ошибка идентификации прибора.\r\nДополнительная информация: " + frames_->ErrorText();
+    CloseLine();
+    observer_.ShowError(message);
     Status("");
-    EndWithoutReadings();
+    End(JobOutcome::Failed);
     return false;
 }
 
 bool TReadThread::ReadTimerRegion() {
-    const TimerPlaces& places = PlacesOf(model_);
+    const TimerPlaces places = TimerPlacesOf(model_);
+    const std::uint8_t address = request_.address;
     std::uint8_t* timer = TimerRegion();
-    for (int i = 0; i < places.timerBlocks; ++i) {
-        Status("Чтение памяти таймера: " + std::to_string(kBlock * i) + " байт");
+    for (std::size_t at = 0; at < places.timerMemory; at += kBlock) {
+        Status("Чтение памяти таймера: " + std::to_string(at) + " байт");
         if (!Guarded(Phase::Timer, [&] {
-                link_->ReadTimerMemory(NetAddress, std::uint16_t(kBlock * i), kBlock,
-                                       timer + kBlock * i);
+                frames_->ReadTimerMemory(address, std::uint16_t(at), kBlock, timer + at);
             }))
             return false;
-        observer_.SetProgressPosition(i + 1);
+        observer_.SetProgressPosition(int(at / kBlock) + 1);
     }
     if (adapter_) return true;
 
-    if (VerOutput) {
-        const std::string version = link_->ReadVersion(NetAddress);
-        std::memset(timer + places.version, 0, 16);
-        std::memcpy(timer + places.version, version.data(), std::min<std::size_t>(16, version.size()));
+    if (request_.options.storeVersion) {
+        const std::string version = frames_->ReadVersion(address);
+        std::memset(timer + places.versionText, 0, kVersionTextSize);
+        std::memcpy(timer + places.versionText, version.data(),
+                    std::min(kVersionTextSize, version.size()));
     }
     if (model_ == Model::Brena) {
         std::uint8_t internal[4] = {};
-        link_->ReadInternalMemory(NetAddress, 128, 4, internal);
-        timer[1776] = std::equal(internal, internal + 4, kFlowMeterMark) ? 3 : 0;
+        frames_->ReadInternalMemory(address, kFlowMeterMarkAt, 4, internal);
+        timer[brena_timer::kFlowMeterFlag] =
+            std::equal(internal, internal + 4, kFlowMeterMark) ? 3 : 0;
         return true;
     }
 
-    link_->ReadInternalMemory(NetAddress, 16, 16, timer + 2032);
-    // Per system: temperatures, pressures and flow rates from the parameter memory.
-    static constexpr struct {
-        std::uint16_t address;
-        std::size_t offset;
-    } kParameterBlocks[3] = {{0x2200, 1792}, {0x2210, 1856}, {0x2250, 1920}};
-    for (int j = 0; j < 4; ++j) {
-        Status("Чтение памяти таймера: " + std::to_string(64 * j + 1792) + " байт");
-        for (const auto& block : kParameterBlocks) {
+    frames_->ReadInternalMemory(address, kOrlaInternalFrom, 16, timer + orla_timer::kInternalCopy);
+    for (int j = 0; j < orla_timer::kSystemLimit; ++j) {
+        Status("Чтение памяти таймера: " + std::to_string(places.timerMemory + kBlock * j) +
+               " байт");
+        for (const auto& block : kOrlaParameterBlocks) {
+            std::uint8_t* dest = timer + block.offset + orla_timer::kSystemValues * j;
             if (!Guarded(Phase::Timer, [&] {
-                    link_->ReadParameterMemory(NetAddress, std::uint16_t(block.address + 146 * j),
-                                               16, timer + block.offset + 16 * j);
+                    frames_->ReadParameterMemory(
+                        address, std::uint16_t(block.address + kParameterSystemStride * j),
+                        orla_timer::kSystemValues, dest);
                 }))
                 return false;
         }
@@ -151,8 +139,9 @@ bool TReadThread::ReadTimerRegion() {
 }
 
 bool TReadThread::ReadFlash(std::size_t offset, std::uint8_t count, std::uint8_t* dest) {
-    return Guarded(Phase::Flash,
-                   [&] { link_->ReadFlashMemory(NetAddress, std::uint32_t(offset), count, dest); });
+    return Guarded(Phase::Flash, [&] {
+        frames_->ReadFlashMemory(request_.address, std::uint32_t(offset), count, dest);
+    });
 }
 
 // Reads the 64-byte blocks of the record slot at a flash offset into the same offset.
@@ -201,7 +190,8 @@ bool TReadThread::ReadAllFlash() {
 
 bool TReadThread::ReadLastRecords() {
     const ModelLayout& layout = LayoutOf(model_);
-    const TimerPlaces& places = PlacesOf(model_);
+    const TimerPlaces places = TimerPlacesOf(model_);
+    const ReadSelection& selection = request_.selection;
     const std::size_t record = layout.recordSize;
     struct Run {
         Area area;
@@ -211,9 +201,9 @@ bool TReadThread::ReadLastRecords() {
         const char* status;
     };
     const Run runs[2] = {
-        {Area::Hourly, Selection.ReadHours, Selection.HourCount, places.hourlyPointer,
+        {Area::Hourly, selection.ReadHours, selection.HourCount, places.hourlyPointer,
          "Чтение часовых : запись "},
-        {Area::Daily, Selection.ReadDays, Selection.DayCount, places.dailyPointer,
+        {Area::Daily, selection.ReadDays, selection.DayCount, places.dailyPointer,
          "Чтение суточных : запись "},
     };
     for (const Run& run : runs) {
@@ -244,8 +234,9 @@ bool TReadThread::ReadLastRecords() {
 bool TReadThread::ReadRange() {
     const ModelLayout& layout = LayoutOf(model_);
     const bool orla = model_ == Model::Orla;
-    const std::size_t sortStamp = orla ? 4 : 373;
-    const bool wanted[kAreaCount] = {Selection.ReadHours, Selection.ReadDays, Selection.ReadMonths};
+    const std::size_t sortStamp = SortStampOf(model_);
+    const ReadSelection& selection = request_.selection;
+    const bool wanted[kAreaCount] = {selection.ReadHours, selection.ReadDays, selection.ReadMonths};
     for (int a = 0; a < kAreaCount; ++a) {
         if (!wanted[a]) continue;
         const AreaSlots& slots = layout.areas[a];
@@ -257,17 +248,17 @@ bool TReadThread::ReadRange() {
             if (!ReadFlash(offset + sortStamp, 4, stamp)) return false;
             stamp[0] = 0;
             const PackedStamp key = PackStamp(stamp);
-            if (key < Selection.RangeFrom || key > Selection.RangeTo) continue;
+            if (key < selection.RangeFrom || key > selection.RangeTo) continue;
             if (!ReadSlotBlocks(offset)) return false;
         }
     }
     return true;
 }
 
-void TReadThread::Finish() {
-    const std::uint32_t serial = ReadU32BE(TimerRegion() + PlacesOf(model_).serial);
+JobOutcome TReadThread::Finish() {
+    const std::uint32_t serial = ReadU32BE(TimerRegion() + TimerPlacesOf(model_).serialNumber);
     const std::string name =
-        (std::filesystem::path(DataDir) / StatFileName(serial, Now(), model_)).string();
+        (request_.dataFolder / StatFileName(serial, now_(), model_)).string();
     StatImage image = StatImage::FromAcquisition(buffer_.data(), model_);
     const bool saved = SaveStatFile(name, image);
     if (saved) {
@@ -284,11 +275,9 @@ void TReadThread::Finish() {
     observer_.AddLogLine(std::string("Чтение статистики успешно завершено (") + text);
     Status(std::string("Чтение статистики завершено (") + text);
     Status("");
-    observer_.EnableControls();
-    HangUp();
-    CloseLink();
-    outcome_ = JobOutcome::Completed;
+    CloseLine();
     Deliver("Статистика - " + name);
+    return End(JobOutcome::Completed);
 }
 
 }  // namespace quorlex

@@ -6,19 +6,10 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
-#include <string>
 
 #include "link/link.h"
 
 namespace quorlex {
-
-// A link that could be opened, or the code and reason why not.
-struct LinkOpening {
-    std::unique_ptr<Link> link;
-    std::int32_t error = 0;
-    std::string detail;
-};
 
 class FdLink : public Link {
 public:
@@ -28,6 +19,7 @@ public:
     ReadStatus ReadByte(std::uint8_t& byte, int timeoutMs) override;
     void Purge() override;
     void Close() override;
+    bool IsOpen() const override { return fd_ >= 0; }
 
 protected:
     explicit FdLink(int fd) : fd_(fd) {}

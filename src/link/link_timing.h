@@ -17,7 +17,7 @@ namespace quorlex {
 
 inline constexpr int kSerialReadMs = 25;        // one-byte read of a COM port: 5 ms a byte + 20 ms
 inline constexpr int kEmptyReadSleepMs = 20;    // the old sleep after an empty read
-inline constexpr int kStopPollMs = 20;          // longest wait between two looks at StopRequested
+inline constexpr int kStopPollMs = 20;          // longest wait between two looks at the stop request
 inline constexpr int kRetryPauseStepMs = 20;    // the pause between attempts is made of these steps
 inline constexpr int kConnectTimeoutMs = 5000;  // a converter that does not answer, not minutes
 inline constexpr int kWriteTimeoutMs = 2000;    // a line that takes no bytes for this long failed
@@ -28,13 +28,23 @@ inline constexpr std::size_t kTextReadMaxBytes = 254;
 inline constexpr int kTextReadMs = 5 * static_cast<int>(kTextReadMaxBytes) + 20;
 inline constexpr std::size_t kTextWriteMaxBytes = 255;
 
+// Allowances of one kind of line: the longest gap between two bytes of a reply and the
+// longest wait for its first byte (milliseconds), and the attempts before an error.
+struct DelayTriple {
+    int byteConst;
+    int packetConst;
+    int packetRetry;
+    bool operator==(const DelayTriple&) const = default;
+};
+
 // Read attempts a byte position got with allowance T: (T div 10) div 2 + 1, at least one.
 constexpr int ReadAttempts(int allowanceMs) { return std::max(1, allowanceMs / 10 / 2 + 1); }
 
 // Longest wait for one reply byte with allowance T: the attempts times what each took.
-constexpr int ByteWaitMs(LinkKind kind, int allowanceMs) {
+// A COM port's read took its own time before the sleep; a socket's returned at once.
+constexpr int ByteWaitMs(LinkType type, int allowanceMs) {
     const int attemptMs =
-        kind == LinkKind::Serial ? kSerialReadMs + kEmptyReadSleepMs : kEmptyReadSleepMs;
+        type == LinkType::Tcp ? kEmptyReadSleepMs : kSerialReadMs + kEmptyReadSleepMs;
     return ReadAttempts(allowanceMs) * attemptMs;
 }
 

@@ -5,7 +5,6 @@
 #include <thread>
 
 #include "link/modem_answer.h"
-#include "link/stop_request.h"
 
 namespace quorlex {
 
@@ -30,10 +29,10 @@ public:
     // The answer in upper case after waiting up to `steps` steps and one answer read; the
     // wait ends as soon as a result line is in. Nothing when the stop request came.
     std::optional<std::string> Await(int steps) const {
-        const std::string text =
-            link_.ReadText(steps * timings_.stepMs + timings_.readTextMs,
-                           [](const std::string& t) { return StopRequested || AnswerComplete(t); });
-        if (StopRequested) return std::nullopt;
+        const std::string text = link_.ReadText(
+            steps * timings_.stepMs + timings_.readTextMs,
+            [this](const std::string& t) { return link_.StopRequested() || AnswerComplete(t); });
+        if (link_.StopRequested()) return std::nullopt;
         return ToUpperAscii(text);
     }
 
@@ -41,7 +40,7 @@ public:
     bool Pause(int steps) const {
         for (int i = 0; i < steps; ++i) {
             SleepMs(timings_.stepMs);
-            if (StopRequested) return false;
+            if (link_.StopRequested()) return false;
         }
         return true;
     }
@@ -74,6 +73,18 @@ bool ModemConnect(Tmod07& link, const ModemDial& dial, const AddLogLineFn& addLo
         return false;
     }
     d.Log(TrimAnswer(*reset));
+    if (!dial.initString.empty()) {
+        d.Send(dial.initString);
+        const auto init = d.Await(timings.resetWaitSteps);
+        if (!init) return d.Abort();
+        const std::string answer = TrimAnswer(DropEcho(*init));
+        if (answer.find("OK") == std::string::npos) {
+            d.Log("!!!ОШИБКА: Модем не принял строку инициализации " + dial.initString +
+                  (answer.empty() ? "" : ": " + answer));
+            return false;
+        }
+        d.Log(answer);
+    }
     if (dial.phoneNo.empty()) {
         d.Log("!!!ОШИБКА: Отсутствует номер телефона.");
         return false;

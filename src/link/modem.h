@@ -7,23 +7,17 @@
 #include <functional>
 #include <string>
 
-#include "link/link_timing.h"
+#include "link/link_config.h"
 #include "link/tmod07.h"
 
 namespace quorlex {
 
-struct ModemDial {
-    std::string phoneNo;     // dialled as typed
-    bool pulseDial = false;  // "ATDP" instead of "ATDT"
-    std::uint8_t dialAttempts = 3;
-    std::int32_t answerPolls = 60;  // polls of about a second for the answer to a dial command
-};
-
 using AddLogLineFn = std::function<void(const std::string& line)>;
 
 // True when the modems are connected and frames can flow. Fails, with the reason in the log,
-// when the modem gives no "OK" to "ATZ", the number is empty, every dial attempt fails, or the
-// stop request comes (the modem is then hung up). A failure leaves the port open.
+// when the modem gives no "OK" to "ATZ" or to the initialisation string, the number is empty,
+// every dial attempt fails, or the stop request comes (the modem is then hung up). A failure
+// leaves the port open.
 bool ModemConnect(Tmod07& link, const ModemDial& dial, const AddLogLineFn& addLogLine,
                   const ModemTimings& timings = {});
 

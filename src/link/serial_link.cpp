@@ -59,7 +59,7 @@ std::string DefaultPortDevice(std::uint8_t port) {
     return "/dev/ttyS" + std::to_string(port - 1);
 }
 
-LinkOpening SerialLink::Open(const std::string& device, std::int32_t baud) {
+LinkOpening SerialLink::Open(const std::string& device, std::int32_t baud, LinkType type) {
     if (device.empty()) return Refused("порт не задан");
     const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return Refused(OpenFailure(device, errno));
@@ -76,7 +76,7 @@ LinkOpening SerialLink::Open(const std::string& device, std::int32_t baud) {
     }
     ::ioctl(fd, TIOCEXCL);
     ConfigureLine(fd, baud);
-    return {std::unique_ptr<Link>(new SerialLink(fd)), 0, {}};
+    return {std::unique_ptr<Link>(new SerialLink(fd, type)), 0, {}};
 }
 
 SerialLink::~SerialLink() { SerialLink::Close(); }

@@ -13,20 +13,24 @@ std::string DefaultPortDevice(std::uint8_t port);
 
 class SerialLink final : public FdLink {
 public:
-    // Opens the device for reading and writing and sets the speed. A port that exists, is free
+    // Opens the device for reading and writing and sets the speed; type is Serial, or Modem
+    // for a port with a modem on it. A port that exists, is free
     // and may be opened counts as open even when it refuses its line settings. Fails with 100
     // when the device is missing, not a serial port, taken by another program (also for root:
     // the port is locked besides being marked exclusive) or forbidden to the user.
-    static LinkOpening Open(const std::string& device, std::int32_t baud);
+    static LinkOpening Open(const std::string& device, std::int32_t baud,
+                            LinkType type = LinkType::Serial);
 
     ~SerialLink() override;
-    LinkKind Kind() const override { return LinkKind::Serial; }
+    LinkType Type() const override { return type_; }
     void Close() override;
 
 private:
-    explicit SerialLink(int fd) : FdLink(fd) {}
+    SerialLink(int fd, LinkType type) : FdLink(fd), type_(type) {}
     ssize_t WriteSome(const std::uint8_t* data, std::size_t size) override;
     void FlushSystemQueues() override;
+
+    LinkType type_;
 };
 
 }  // namespace quorlex

@@ -1,13 +1,16 @@
 #include "link/tcp_link.h"
 
 #include <arpa/inet.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <system_error>
 
 #include "link/link_errors.h"
@@ -19,6 +22,26 @@ namespace {
 
 LinkOpening Failed(std::int32_t code, std::string detail) {
     return {nullptr, code, std::move(detail)};
+}
+
+bool IsDigitOrDot(char c) { return (c >= '0' && c <= '9') || c == '.'; }
+
+bool IsHostNameChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           c == '-' || c == '.';
+}
+
+// Labels of 1 to 63 characters that neither begin nor end with a hyphen.
+bool WellFormedName(const std::string& name) {
+    if (name.size() > 253 || !std::all_of(name.begin(), name.end(), IsHostNameChar)) return false;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t dot = std::min(name.find('.', start), name.size());
+        const std::size_t length = dot - start;
+        if (length == 0 || length > 63 || name[start] == '-' || name[dot - 1] == '-') return false;
+        if (dot == name.size()) return true;
+        start = dot + 1;
+    }
 }
 
 // 0 when connected, else the reason (ETIMEDOUT when the time-out ran out).
@@ -36,39 +59,64 @@ int FinishConnect(int fd) {
     }
 }
 
+struct AddressListDeleter {
+    void operator()(addrinfo* list) const { ::freeaddrinfo(list); }
+};
+using AddressList = std::unique_ptr<addrinfo, AddressListDeleter>;
+
 }  // namespace
 
-LinkOpening TcpLink::Connect(const std::string& address, std::uint16_t port) {
-    if (address.empty()) return Failed(kLinkBadIPAddress, "IP-адрес не задан");
-    const in_addr_t numeric = ::inet_addr(address.c_str());
-    if (numeric == INADDR_NONE) return Failed(kLinkBadIPAddress, "неверный IP-адрес " + address);
-
-    const std::string peer = address + ":" + std::to_string(port);
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
-        const int err = errno;
-        const std::int32_t code =
-            err == EAFNOSUPPORT || err == EPROTONOSUPPORT ? kLinkSocketInit : kLinkInvalidSocket;
-        return Failed(code, "сокет не создан: " + std::generic_category().message(err));
+bool PlausibleHost(const std::string& host) {
+    in6_addr v6{};
+    if (::inet_pton(AF_INET6, host.c_str(), &v6) == 1) return true;
+    if (std::all_of(host.begin(), host.end(), IsDigitOrDot)) {
+        in_addr v4{};
+        return ::inet_pton(AF_INET, host.c_str(), &v4) == 1 && v4.s_addr != INADDR_BROADCAST;
     }
+    return WellFormedName(host);
+}
 
-    sockaddr_in sa{};
-    sa.sin_family = AF_INET;
-    sa.sin_port = htons(port);
-    sa.sin_addr.s_addr = numeric;
+LinkOpening TcpLink::Connect(const std::string& host, std::uint16_t port) {
+    if (host.empty()) return Failed(kLinkBadIPAddress, "IP-адрес не задан");
+    if (!PlausibleHost(host)) return Failed(kLinkBadIPAddress, "неверный IP-адрес " + host);
+
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    const int lookup = ::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found);
+    if (lookup != 0)
+        return Failed(kLinkBadIPAddress, "адрес " + host + " не найден: " + ::gai_strerror(lookup));
+    const AddressList addresses(found);
+
+    const std::string peer = host + ":" + std::to_string(port);
     int err = 0;
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&sa), sizeof sa) != 0)
-        err = errno == EINPROGRESS ? FinishConnect(fd) : errno;
-    if (err != 0) {
+    std::int32_t code = kLinkConnect;
+    for (const addrinfo* a = addresses.get(); a; a = a->ai_next) {
+        const int fd = ::socket(a->ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (fd < 0) {
+            err = errno;
+            code = err == EAFNOSUPPORT || err == EPROTONOSUPPORT ? kLinkSocketInit
+                                                                 : kLinkInvalidSocket;
+            continue;
+        }
+        err = ::connect(fd, a->ai_addr, a->ai_addrlen) == 0 ? 0
+              : errno == EINPROGRESS                        ? FinishConnect(fd)
+                                                            : errno;
+        if (err == 0) {
+            const int one = 1;
+            ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+            return {std::unique_ptr<Link>(new TcpLink(fd)), 0, {}};
+        }
         ::close(fd);
-        const std::string reason =
-            err == ETIMEDOUT ? "нет ответа за " + std::to_string(kConnectTimeoutMs / 1000) + " с"
-                             : std::generic_category().message(err);
-        return Failed(kLinkConnect, "нет соединения с " + peer + ": " + reason);
+        code = kLinkConnect;
     }
-    const int one = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    return {std::unique_ptr<Link>(new TcpLink(fd)), 0, {}};
+    if (code != kLinkConnect)
+        return Failed(code, "сокет не создан: " + std::generic_category().message(err));
+    const std::string reason =
+        err == ETIMEDOUT ? "нет ответа за " + std::to_string(kConnectTimeoutMs / 1000) + " с"
+                         : std::generic_category().message(err);
+    return Failed(kLinkConnect, "нет соединения с " + peer + ": " + reason);
 }
 
 ssize_t TcpLink::WriteSome(const std::uint8_t* data, std::size_t size) {

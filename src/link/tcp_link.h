@@ -10,18 +10,23 @@ namespace quorlex {
 
 class TcpLink final : public FdLink {
 public:
-    // Connects to a dotted IPv4 address. Fails with 111 for an empty or malformed address
-    // (also "255.255.255.255", which the address conversion cannot tell from an error), 102
-    // when the system offers no IPv4 sockets, 101 when no socket can be made, 105 when the
-    // connection is refused or not made within the connect time-out.
-    static LinkOpening Connect(const std::string& address, std::uint16_t port);
+    // Connects to a numeric address (IPv4 or IPv6) or a host name, trying each address the
+    // name resolves to. Fails with 111 for an empty or malformed address, the broadcast
+    // address, or a name that does not resolve; 102 when the system offers no sockets of the
+    // address's family; 101 when no socket can be made; 105 when the connection is refused
+    // or not made within the connect time-out.
+    static LinkOpening Connect(const std::string& host, std::uint16_t port);
 
-    LinkKind Kind() const override { return LinkKind::Socket; }
+    LinkType Type() const override { return LinkType::Tcp; }
 
 private:
     explicit TcpLink(int fd) : FdLink(fd) {}
     ssize_t WriteSome(const std::uint8_t* data, std::size_t size) override;
     void FlushSystemQueues() override;
 };
+
+// True for a dotted IPv4 address, an IPv6 address or a well-formed host name; a text of
+// digits and dots only must be a dotted IPv4 address, so that "300.1.1.1" is never looked up.
+bool PlausibleHost(const std::string& host);
 
 }  // namespace quorlex

@@ -6,9 +6,6 @@
 #include <thread>
 
 #include "link/link_timing.h"
-#include "link/serial_link.h"
-#include "link/stop_request.h"
-#include "link/tcp_link.h"
 
 namespace quorlex {
 
@@ -31,13 +28,13 @@ int NextSliceMs(Clock::time_point deadline) {
 }
 
 // Waits up to allowanceMs for one byte, looking at the stop request between slices.
-Wait WaitForByte(Link& link, std::uint8_t& byte, int allowanceMs) {
+Wait WaitForByte(Link& link, std::uint8_t& byte, int allowanceMs, const std::stop_token& stop) {
     const auto deadline = Clock::now() + milliseconds(allowanceMs);
     for (;;) {
-        if (StopRequested) return Wait::Stopped;
+        if (stop.stop_requested()) return Wait::Stopped;
         switch (link.ReadByte(byte, NextSliceMs(deadline))) {
             case ReadStatus::Byte:
-                return StopRequested ? Wait::Stopped : Wait::Byte;
+                return stop.stop_requested() ? Wait::Stopped : Wait::Byte;
             case ReadStatus::Broken:
                 return Wait::Broken;
             case ReadStatus::Nothing:
@@ -51,13 +48,14 @@ Wait WaitForByte(Link& link, std::uint8_t& byte, int allowanceMs) {
 // Bytes before the start byte are noise and each restarts the first-byte allowance. A length
 // above 70 ends the frame at once, so rx never takes more than a whole reply.
 std::optional<std::int32_t> ReceiveReply(Link& link, int firstByteMs, int nextByteMs,
+                                         const std::stop_token& stop,
                                          std::array<std::uint8_t, kMaxReplyFrame>& rx) {
     std::size_t position = 0;
     std::size_t length = kFrameOverhead;
     int noise = 0;
     while (position < length) {
         std::uint8_t byte = 0;
-        switch (WaitForByte(link, byte, position == 0 ? firstByteMs : nextByteMs)) {
+        switch (WaitForByte(link, byte, position == 0 ? firstByteMs : nextByteMs, stop)) {
             case Wait::Stopped:
                 return std::nullopt;
             case Wait::Timeout:
@@ -86,10 +84,10 @@ std::optional<std::int32_t> ReceiveReply(Link& link, int firstByteMs, int nextBy
 }
 
 // The pause between two attempts; false when the stop request cut it short.
-bool PauseBetweenAttempts(std::int32_t packetConstMs) {
+bool PauseBetweenAttempts(std::int32_t packetConstMs, const std::stop_token& stop) {
     const auto start = Clock::now();
     for (int step = 1; step <= RetryPauseSteps(packetConstMs); ++step) {
-        if (StopRequested) return false;
+        if (stop.stop_requested()) return false;
         std::this_thread::sleep_until(start + milliseconds(step * kRetryPauseStepMs));
     }
     return true;
@@ -97,70 +95,35 @@ bool PauseBetweenAttempts(std::int32_t packetConstMs) {
 
 }  // namespace
 
-Tmod07::Tmod07() = default;
-Tmod07::~Tmod07() = default;
-
-void Tmod07::SetUseSocket(bool useSocket) { useSocket_ = useSocket; }
-
-// A host name never becomes the address: only a dotted text is taken.
-void Tmod07::SetIPAddress(const std::string& address) {
-    if (address.find('.') != std::string::npos) ipAddress_ = address;
-}
-
-void Tmod07::SetIPPort(std::uint16_t port) { ipPort_ = port; }
-void Tmod07::SetByteConst(std::int32_t ms) { byteConst_ = ms; }
-void Tmod07::SetPacketConst(std::int32_t ms) { packetConst_ = ms; }
-void Tmod07::SetPacketRetry(std::int32_t attempts) { packetRetry_ = attempts; }
-void Tmod07::SetPortDevice(std::string path) { portDevice_ = std::move(path); }
+Tmod07::Tmod07(Link& link, DelayTriple delays, std::stop_token stop)
+    : link_(&link), delays_(delays), stop_(std::move(stop)) {}
 
 std::string Tmod07::ErrorText() const { return quorlex::ErrorText(lastError_); }
 
-bool Tmod07::Open(std::uint8_t port, std::int32_t baud) {
-    Close();
-    const std::string device = portDevice_.empty() ? DefaultPortDevice(port) : portDevice_;
-    LinkOpening opening =
-        useSocket_ ? TcpLink::Connect(ipAddress_, ipPort_) : SerialLink::Open(device, baud);
-    lastError_ = opening.error;
-    errorDetail_ = std::move(opening.detail);
-    link_ = std::move(opening.link);
-    if (!link_) return false;
-    if (!useSocket_) {
-        portNumber_ = port;
-        baudRate_ = baud;
-    }
-    return true;
-}
-
-void Tmod07::Close() { link_.reset(); }
-
-void Tmod07::Attach(std::unique_ptr<Link> link) {
-    Close();
-    link_ = std::move(link);
-    lastError_ = kLinkOk;
-    errorDetail_.clear();
-}
+bool Tmod07::CarriesText() const { return link_->Type() != LinkType::Tcp; }
 
 Tmod07::Outcome Tmod07::Exchange(std::uint8_t address, std::uint8_t command,
                                  std::uint8_t subcommand, const std::uint8_t* data,
                                  std::uint8_t size, std::uint8_t minData) {
     // Without a single attempt no reply came; the old code kept the previous (often 0) code and
     // so passed stale reply bytes off as the answer.
-    if (packetRetry_ < 1) {
+    if (delays_.packetRetry < 1) {
         lastError_ = kLinkTimeout;
         return Outcome::Failed;
     }
-    if (!link_) {
-        lastError_ = useSocket_ ? kLinkInvalidSocket : kLinkTimeout;
+    // A line its owner closed: a socket that is no more, a port whose writes fail at once.
+    if (!link_->IsOpen()) {
+        lastError_ = link_->Type() == LinkType::Tcp ? kLinkInvalidSocket : kLinkTimeout;
         return Outcome::Failed;
     }
     const std::size_t frameSize =
         BuildFrame(kRequestStart, address, command, subcommand, data, size, tx_.data());
-    const int firstByteMs = ByteWaitMs(link_->Kind(), packetConst_);
-    const int nextByteMs = ByteWaitMs(link_->Kind(), byteConst_);
+    const int firstByteMs = ByteWaitMs(link_->Type(), delays_.packetConst);
+    const int nextByteMs = ByteWaitMs(link_->Type(), delays_.byteConst);
     for (std::int32_t attempt = 1;; ++attempt) {
         link_->Purge();
         lastError_ = link_->Write(tx_.data(), frameSize) == frameSize ? kLinkOk : kLinkSendFailed;
-        const auto received = ReceiveReply(*link_, firstByteMs, nextByteMs, rx_);
+        const auto received = ReceiveReply(*link_, firstByteMs, nextByteMs, stop_, rx_);
         if (!received) {
             lastError_ = kLinkOk;
             return Outcome::Stopped;
@@ -169,8 +132,8 @@ Tmod07::Outcome Tmod07::Exchange(std::uint8_t address, std::uint8_t command,
         // A reply shorter than asked would leave part of the destination to stale bytes.
         if (lastError_ == kLinkOk && rx_[kFrameLength] < minData) lastError_ = kLinkBadSize;
         if (lastError_ == kLinkOk) return Outcome::Replied;
-        if (attempt >= packetRetry_) return Outcome::Failed;
-        if (!PauseBetweenAttempts(packetConst_)) {
+        if (attempt >= delays_.packetRetry) return Outcome::Failed;
+        if (!PauseBetweenAttempts(delays_.packetConst, stop_)) {
             lastError_ = kLinkOk;
             return Outcome::Stopped;
         }
@@ -227,11 +190,11 @@ void Tmod07::ReadParameterMemory(std::uint8_t address, std::uint16_t memoryAddre
 }
 
 void Tmod07::SendText(const std::string& text, int terminator) {
-    if (!link_) {
-        if (!useSocket_) lastError_ = kLinkTimeout;  // the write to a closed port fails
+    if (!CarriesText()) return;
+    if (!link_->IsOpen()) {
+        lastError_ = kLinkTimeout;  // the write to a closed port fails
         return;
     }
-    if (link_->Kind() != LinkKind::Serial) return;
     std::string out = text;
     if (terminator == kTerminatorCR) out += "\r";
     if (terminator == kTerminatorCRLF) out += "\r\n";
@@ -244,7 +207,7 @@ void Tmod07::SendText(const std::string& text, int terminator) {
 std::string Tmod07::ReadText() { return ReadText(kTextReadMs, nullptr); }
 
 std::string Tmod07::ReadText(int timeoutMs, const TextDone& done) {
-    if (!link_ || link_->Kind() != LinkKind::Serial) return {};
+    if (!CarriesText() || !link_->IsOpen()) return {};
     const auto deadline = Clock::now() + milliseconds(timeoutMs);
     std::string text;
     while (text.size() < kTextReadMaxBytes && !(done && done(text))) {

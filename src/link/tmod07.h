@@ -1,21 +1,23 @@
-// Transport component: owns one link to the meters of a line (a COM port, or a TCP connection
-// to a serial-to-Ethernet converter), runs the frame exchange with its retries, offers the
-// read commands of the acquisition and a plain text channel for a modem's AT commands.
+// Transport component: runs the frame exchange with its retries over a line it is given (a
+// COM port, a TCP connection to a serial-to-Ethernet converter, a test's own line), offers the
+// read commands of the acquisition and a plain text channel for a modem's AT commands. It
+// neither opens nor closes the line: its owner does (link_config.h).
 //
 // No operation throws: each leaves a code in LastError() (link_errors.h). A read that ends by
 // the stop request reports 0 and leaves its destination untouched, so callers test
-// StopRequested after every read.
+// StopRequested() after every read.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <memory>
+#include <stop_token>
 #include <string>
 
 #include "link/frame.h"
 #include "link/link.h"
 #include "link/link_errors.h"
+#include "link/link_timing.h"
 
 namespace quorlex {
 
@@ -30,44 +32,21 @@ using TextDone = std::function<bool(const std::string& text)>;
 
 class Tmod07 {
 public:
-    Tmod07();
-    ~Tmod07();
+    // Frames go over link with the allowances of delays: ByteConst for each reply byte after
+    // the first, PacketConst for the first byte and the pause between attempts, PacketRetry
+    // attempts per exchange. A stop requested through stop ends any wait at once.
+    Tmod07(Link& link, DelayTriple delays, std::stop_token stop = {});
     Tmod07(const Tmod07&) = delete;
     Tmod07& operator=(const Tmod07&) = delete;
 
-    // Link parameters, set before Open.
-    void SetUseSocket(bool useSocket);
-    void SetIPAddress(const std::string& address);  // kept only when it contains a "."
-    void SetIPPort(std::uint16_t port);
-    void SetByteConst(std::int32_t ms);    // allowance for each reply byte after the first
-    void SetPacketConst(std::int32_t ms);  // allowance for the first byte; pause between attempts
-    void SetPacketRetry(std::int32_t attempts);  // attempts per exchange
-    // Device that Open(n, ...) opens for COMn; empty (the default) means /dev/ttyS(n-1).
-    void SetPortDevice(std::string path);
-
-    bool UseSocket() const { return useSocket_; }
-    const std::string& IPAddress() const { return ipAddress_; }
-    std::uint16_t IPPort() const { return ipPort_; }
-    std::int32_t ByteConst() const { return byteConst_; }
-    std::int32_t PacketConst() const { return packetConst_; }
-    std::int32_t PacketRetry() const { return packetRetry_; }
-    const std::string& PortDevice() const { return portDevice_; }
-    std::uint8_t PortNumber() const { return portNumber_; }  // of the last successful COM open
-    std::int32_t BaudRate() const { return baudRate_; }      // of the last successful COM open
-
-    // Closes an open link first, then opens the COM port or connects the socket.
-    // False with LastError 100 (port), or 101, 102, 105, 111 (socket).
-    bool Open(std::uint8_t port, std::int32_t baud);
-    void Close();
-    bool IsOpen() const { return link_ != nullptr; }
-    // Takes a link that is already open (a test's own line); closes the current one first.
-    void Attach(std::unique_ptr<Link> link);
+    // Moves the exchange to another line (the same one reopened after a break).
+    void SetLink(Link& link) { link_ = &link; }
+    void SetDelays(DelayTriple delays) { delays_ = delays; }
+    const DelayTriple& Delays() const { return delays_; }
+    bool StopRequested() const { return stop_.stop_requested(); }
 
     std::int32_t LastError() const { return lastError_; }
     std::string ErrorText() const;
-    // Why the last Open failed, in words a service engineer can act on (missing device, no
-    // rights and the dialout group, port taken, connection refused); empty after a success.
-    const std::string& ErrorDetail() const { return errorDetail_; }
 
     // Identification and version texts; empty when the exchange failed.
     std::string ReadIdentification(std::uint8_t address);
@@ -84,7 +63,7 @@ public:
     void ReadParameterMemory(std::uint8_t address, std::uint16_t memoryAddress, std::uint8_t count,
                              std::uint8_t* dest);
 
-    // Text channel to a modem (COM links only; on a socket link both do nothing).
+    // Text channel to a modem (COM ports only; on a TCP link both do nothing).
     // SendText empties both queues and writes text and terminator (at most 255 bytes);
     // LastError 0 when every byte went out, else 2.
     void SendText(const std::string& text, int terminator);
@@ -98,8 +77,6 @@ public:
 private:
     enum class Outcome { Replied, Stopped, Failed };
 
-    bool OpenSerial(std::uint8_t port, std::int32_t baud);
-    bool OpenSocket();
     // One exchange with retries; the reply in rx_ must carry at least minData bytes.
     Outcome Exchange(std::uint8_t address, std::uint8_t command, std::uint8_t subcommand,
                      const std::uint8_t* data, std::uint8_t size, std::uint8_t minData);
@@ -107,20 +84,12 @@ private:
                     const std::uint8_t* data, std::uint8_t size, std::uint8_t count,
                     std::uint8_t* dest);
     std::string ReadDeviceText(std::uint8_t address, std::uint8_t subcommand);
+    bool CarriesText() const;
 
-    bool useSocket_ = false;
-    std::string ipAddress_;
-    std::uint16_t ipPort_ = 0;
-    std::int32_t byteConst_ = 0;
-    std::int32_t packetConst_ = 0;
-    std::int32_t packetRetry_ = 0;
-    std::string portDevice_;
-    std::uint8_t portNumber_ = 0;
-    std::int32_t baudRate_ = 0;
-
-    std::unique_ptr<Link> link_;
+    Link* link_;
+    DelayTriple delays_;
+    std::stop_token stop_;
     std::int32_t lastError_ = kLinkOk;
-    std::string errorDetail_;
     std::array<std::uint8_t, kMaxRequestFrame> tx_{};
     std::array<std::uint8_t, kMaxReplyFrame> rx_{};
 };

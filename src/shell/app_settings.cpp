@@ -180,7 +180,7 @@ DelayTriple LinkDelays(const AppSettings& settings, LinkType link) {
     switch (link) {
         case LinkType::Modem:
             return settings.modem;
-        case LinkType::Ethernet:
+        case LinkType::Tcp:
             return settings.ethernet;
         case LinkType::Serial:
             break;

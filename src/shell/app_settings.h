@@ -8,22 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "link/link.h"
+#include "link/link_timing.h"
 #include "shell/ini_file.h"
 #include "stats/model.h"
 
 namespace quorlex {
-
-// Link types of "ConnectMode".
-enum class LinkType : std::uint8_t { Serial = 0, Modem = 1, Ethernet = 2 };
-
-// Allowances of one kind of link: the longest gap between two bytes of a reply and the
-// longest wait for its first byte (milliseconds), and the attempts before an error.
-struct DelayTriple {
-    int byteConst;
-    int packetConst;
-    int packetRetry;
-    bool operator==(const DelayTriple&) const = default;
-};
 
 struct TemplatePrefix {
     std::string prefix;

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+#include "stats/model.h"
+
 namespace quorlex {
 
 // Every record of either model begins with its stamp: hour, day, month, year, BCD.
@@ -44,5 +46,10 @@ inline constexpr std::size_t kTemp = 0xC8;       // i16 hundredths, 3 per system
 inline constexpr std::size_t kPress = 0xE0;      // byte hundredths, 3 per system
 inline constexpr int kChannels = 4;
 }  // namespace orla_record
+
+// Where a record keeps the stamp by which the record index sorts it.
+constexpr std::size_t SortStampOf(Model model) {
+    return model == Model::Orla ? orla_record::kSortStamp : brena_record::kSortStamp;
+}
 
 }  // namespace quorlex

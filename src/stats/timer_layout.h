@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+#include "stats/model.h"
+
 namespace quorlex {
 
 namespace brena_timer {
@@ -22,8 +24,14 @@ inline constexpr std::size_t kUpperFactor = 332;      // hundredths, + channel -
 inline constexpr std::size_t kSerialNumber = 338;
 inline constexpr std::size_t kVersionText = 352;      // 16 bytes
 inline constexpr std::size_t kNominalDiameter = 750;  // u16 mm, + 2 (channel - 1)
+// Flash addresses (u32) of the slot the meter writes next, hourly and daily.
+inline constexpr std::size_t kHourlyPointer = 1268;
+inline constexpr std::size_t kDailyPointer = 1272;
+// Set to 3 by the reading when the meter's internal memory carries the flow-meter mark.
+inline constexpr std::size_t kFlowMeterFlag = 1776;
 inline constexpr std::size_t kLinkedSystem = 1160;    // + system - 1, 0 for none
 inline constexpr std::size_t kLowerFactor = 1214;     // units of 0.0005, + channel - 1
+inline constexpr std::size_t kTimerMemory = 2048;     // bytes of timer memory the meter has
 inline constexpr int kSystemLimit = 6;
 // Flow channels the meter measures; a mask bit above them names no channel with settings.
 inline constexpr int kFlowChannels = 6;
@@ -37,6 +45,9 @@ inline constexpr std::size_t kDiameterMm = 200;     // channels 3 and 4: u16, + 
 inline constexpr std::size_t kFlowSetting = 204;    // float, + 4 (channel - 1)
 inline constexpr std::size_t kUpperFactor = 220;    // hundredths, + channel - 1
 inline constexpr std::size_t kLowerFactor = 224;    // units of 0.0005, + channel - 1
+// Flash addresses (u32) of the slot the meter writes next, hourly and daily.
+inline constexpr std::size_t kHourlyPointer = 244;
+inline constexpr std::size_t kDailyPointer = 248;
 inline constexpr std::size_t kSystemBlocks = 1536;  // 64 bytes per system
 inline constexpr std::size_t kSystemBlockSize = 64;
 inline constexpr std::size_t kBlockType = 0;
@@ -44,11 +55,37 @@ inline constexpr std::size_t kBlockFlow = 5;  // 0-based channel numbers
 inline constexpr std::size_t kBlockTemp = 13;
 inline constexpr std::size_t kBlockPress = 21;
 inline constexpr std::size_t kBlockDTmin = 40;
+inline constexpr std::size_t kTimerMemory = 1792;  // bytes of timer memory the meter has
+// Behind the timer memory the reading puts what a Vesko-Orla keeps elsewhere: per system four
+// floats each of temperatures, pressures and flow rates from its parameter memory, then 16
+// bytes of its internal memory (the clock among them).
+inline constexpr std::size_t kSystemTemps = 1792;    // + 16 (system - 1)
+inline constexpr std::size_t kSystemPresses = 1856;  // + 16 (system - 1)
+inline constexpr std::size_t kSystemFlows = 1920;    // + 16 (system - 1)
+inline constexpr std::size_t kSystemValues = 16;
 inline constexpr std::size_t kVersionText = 2016;  // 16 bytes
+inline constexpr std::size_t kInternalCopy = 2032;  // 16 bytes
 inline constexpr int kSystemLimit = 4;
 inline constexpr int kFlowChannels = 4;
 }  // namespace orla_timer
 
 inline constexpr std::size_t kVersionTextSize = 16;
+
+// Where either model keeps what the reading and the device search need.
+struct TimerPlaces {
+    std::size_t timerMemory;    // bytes of timer memory read, from 0
+    std::size_t versionText;    // 16 bytes
+    std::size_t serialNumber;   // u32
+    std::size_t hourlyPointer;  // u32 flash address
+    std::size_t dailyPointer;   // u32 flash address
+};
+
+constexpr TimerPlaces TimerPlacesOf(Model model) {
+    if (model == Model::Orla)
+        return {orla_timer::kTimerMemory, orla_timer::kVersionText, orla_timer::kSerialNumber,
+                orla_timer::kHourlyPointer, orla_timer::kDailyPointer};
+    return {brena_timer::kTimerMemory, brena_timer::kVersionText, brena_timer::kSerialNumber,
+            brena_timer::kHourlyPointer, brena_timer::kDailyPointer};
+}
 
 }  // namespace quorlex

@@ -35,15 +35,14 @@ TEST_P(NoisyFullRead, IsByteIdenticalToTheMeter) {
     const MeterMemory meter = BuildMeter(config);
     MeterLine line(Wire::Tcp, {SimMeter(1, meter)}, {}, NoisyLine(GetParam()));
     RecordingObserver observer;
-    TReadThread thread(observer);
-    line.Aim(thread);
-    thread.Delays = {20, 40, 5};
-    thread.NetAddress = 1;
-    thread.VerOutput = true;
+    ReadRequest request = line.Order();
+    request.link.delays = {20, 40, 5};
+    request.options.storeVersion = true;
     TempDir data;
-    thread.DataDir = data.path().string();
-    thread.Selection.ReadAll = thread.Selection.ReadHours = thread.Selection.ReadDays =
-        thread.Selection.ReadMonths = true;
+    request.dataFolder = data.path();
+    ReadSelection& selection = request.selection;
+    selection.ReadAll = selection.ReadHours = selection.ReadDays = selection.ReadMonths = true;
+    TReadThread thread(request, observer);
     thread.Run();
 
     ASSERT_EQ(thread.Outcome(), JobOutcome::Completed) << ::testing::PrintToString(observer.log);
@@ -61,7 +60,8 @@ TEST_P(NoisyFullRead, IsByteIdenticalToTheMeter) {
     EXPECT_GT(heard, answered);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, NoisyFullRead, ::testing::Values(1u, 2u, 3u));
+INSTANTIATE_TEST_SUITE_P(Seeds, NoisyFullRead, ::testing::Values(1u, 2u, 3u),
+                         [](const auto& info) { return "Seed" + std::to_string(info.param); });
 
 TEST(ModemRead, DialsReadsAndHangsUp) {
     MeterConfig config = fixtures::DefaultBrena();
@@ -75,19 +75,19 @@ TEST(ModemRead, DialsReadsAndHangsUp) {
     MeterLine line(Wire::Pty, {SimMeter(1, meter)}, options);
 
     RecordingObserver observer;
-    TReadThread thread(observer);
-    line.Aim(thread);
-    thread.SetConnectMode(1);
-    thread.PhoneNo = "5551234";
-    thread.NetAddress = 1;
+    ReadRequest request = line.Order();
+    request.link.type = LinkType::Modem;
+    request.link.dial.phoneNo = "5551234";
     TempDir data;
-    thread.DataDir = data.path().string();
-    thread.ModemTiming.stepMs = 10;
-    thread.ModemTiming.escapeGuardBeforeMs = 150;
-    thread.ModemTiming.escapeGuardAfterMs = 150;
-    thread.ModemTiming.hangUpCommandPauseMs = 50;
-    thread.Selection.ReadLast = thread.Selection.ReadHours = true;
-    thread.Selection.HourCount = 5;
+    request.dataFolder = data.path();
+    ModemTimings& timing = request.link.modemTimings;
+    timing.stepMs = 10;
+    timing.escapeGuardBeforeMs = 150;
+    timing.escapeGuardAfterMs = 150;
+    timing.hangUpCommandPauseMs = 50;
+    request.selection.ReadLast = request.selection.ReadHours = true;
+    request.selection.HourCount = 5;
+    TReadThread thread(request, observer);
     thread.Run();
 
     ASSERT_EQ(thread.Outcome(), JobOutcome::Completed) << ::testing::PrintToString(observer.log);
@@ -119,13 +119,13 @@ TEST(ModemRead, ALineThatStaysBusyEndsWithoutABox) {
     MeterLine line(Wire::Pty, {Meter(fixtures::DefaultOrla())}, options);
 
     RecordingObserver observer;
-    TReadThread thread(observer);
-    line.Aim(thread);
-    thread.SetConnectMode(1);
-    thread.PhoneNo = "5551234";
-    thread.ModemTiming = {.stepMs = 5, .escapeGuardBeforeMs = 80, .escapeGuardAfterMs = 80,
-                          .hangUpCommandPauseMs = 20};
-    thread.Selection.ReadAll = true;
+    ReadRequest request = line.Order();
+    request.link.type = LinkType::Modem;
+    request.link.dial.phoneNo = "5551234";
+    request.link.modemTimings = {.stepMs = 5, .escapeGuardBeforeMs = 80,
+                                 .escapeGuardAfterMs = 80, .hangUpCommandPauseMs = 20};
+    request.selection.ReadAll = true;
+    TReadThread thread(request, observer);
     thread.Run();
 
     EXPECT_EQ(thread.Outcome(), JobOutcome::Failed);

@@ -18,17 +18,27 @@ MeterLine::MeterLine(Wire wire, std::vector<SimMeter> meters, LineOptions line,
 
 MeterLine::~MeterLine() { sim_->Stop(); }
 
-void MeterLine::Aim(TReadThread& thread) const {
+LinkConfig MeterLine::Link() const {
+    LinkConfig link;
     if (wire_ == Wire::Tcp) {
-        thread.SetConnectMode(2);
-        thread.SetIPAddress("127.0.0.1");
-        thread.IPPort = sim_->TcpPort();
+        link.type = LinkType::Tcp;
+        link.host = "127.0.0.1";
+        link.port = sim_->TcpPort();
     } else {
-        thread.SetConnectMode(0);
-        thread.ComDevice = sim_->PtyPath();
-        thread.SetBaudRate(115200);
+        link.type = LinkType::Serial;
+        link.device = sim_->PtyPath();
+        link.baudRate = 115200;
     }
-    thread.Delays = {50, 100, 3};
+    link.delays = {50, 100, 3};
+    return link;
+}
+
+ReadRequest MeterLine::Order(JobKind kind) const {
+    ReadRequest request;
+    request.kind = kind;
+    request.link = Link();
+    request.address = 1;
+    return request;
 }
 
 std::tm FixedTime() {

@@ -26,9 +26,11 @@ public:
     ~MeterLine();
 
     Simulator& sim() { return *sim_; }
-    // Points the job at the line, with short allowances that a simulator on this machine
-    // meets easily: byte 50 ms, first byte 100 ms, 3 attempts.
-    void Aim(TReadThread& thread) const;
+    // The line to it, with short allowances that a simulator on this machine meets easily:
+    // byte 50 ms, first byte 100 ms, 3 attempts.
+    LinkConfig Link() const;
+    // An order of the kind on that line, at address 1.
+    ReadRequest Order(JobKind kind = JobKind::Statistics) const;
 
 private:
     Wire wire_;

@@ -6,7 +6,6 @@
 #include <set>
 
 #include "conversions/conversions.h"
-#include "link/stop_request.h"
 #include "meter_line.h"
 #include "recording_observer.h"
 
@@ -20,17 +19,21 @@ using fixtures::ImageAsRead;
 using fixtures::MeterConfig;
 using fixtures::MeterMemory;
 
+// A statistics read of the meter at address 1, finished at the fixed time.
 struct Job {
     RecordingObserver observer;
     TempDir data;
-    TReadThread thread{observer};
+    ReadRequest request;
+    std::stop_source stop;
+    std::optional<TReadThread> thread;
 
-    explicit Job(const MeterLine& line) {
-        line.Aim(thread);
-        thread.NetAddress = 1;
-        thread.DataDir = data.path().string();
-        thread.Now = FixedTime;
-        thread.VerOutput = true;
+    explicit Job(const MeterLine& line) : request(line.Order()) {
+        request.dataFolder = data.path();
+        request.options.storeVersion = true;
+    }
+    void Run() {
+        thread.emplace(request, observer, stop.get_token(), FixedTime);
+        thread->Run();
     }
 };
 
@@ -98,10 +101,10 @@ TEST_P(FullRead, GivesTheMeterImageAndItsFile) {
     const MeterMemory meter = BuildMeter(config);
     MeterLine line(wire, {SimMeter(1, meter)});
     Job job(line);
-    job.thread.Selection = All();
-    job.thread.Run();
+    job.request.selection = All();
+    job.Run();
 
-    ASSERT_EQ(job.thread.Outcome(), JobOutcome::Completed) << ::testing::PrintToString(job.observer.log);
+    ASSERT_EQ(job.thread->Outcome(), JobOutcome::Completed) << ::testing::PrintToString(job.observer.log);
     ASSERT_EQ(job.observer.deliveries.size(), 1u);
     const Delivery& delivered = job.observer.deliveries[0];
     const StatImage expected = ImageAsRead(meter);
@@ -112,7 +115,7 @@ TEST_P(FullRead, GivesTheMeterImageAndItsFile) {
     const std::string name = model == Model::Orla ? "20070915-2008-03-17@14-05.Orla"
                                                   : "00012345-2008-03-17@14-05.Brena";
     const auto file = job.data.path() / name;
-    EXPECT_EQ(job.thread.SavedFile(), file.string());
+    EXPECT_EQ(job.thread->SavedFile(), file.string());
     EXPECT_EQ(delivered.caption, "Статистика - " + file.string());
     StatImage saved;
     ASSERT_TRUE(LoadStatFile(file.string(), saved).ok());
@@ -140,10 +143,10 @@ TEST(LastRecords, FollowTheRingBackwardsAcrossItsWrap) {
         const MeterMemory meter = BuildMeter(config);
         MeterLine line(Wire::Tcp, {SimMeter(1, meter)});
         Job job(line);
-        job.thread.Selection = Last(25, 8);
-        job.thread.Run();
+        job.request.selection = Last(25, 8);
+        job.Run();
 
-        ASSERT_EQ(job.thread.Outcome(), JobOutcome::Completed);
+        ASSERT_EQ(job.thread->Outcome(), JobOutcome::Completed);
         std::set<int> expected = NewestSlots(meter, Area::Hourly, 25);
         const std::set<int> days = NewestSlots(meter, Area::Daily, 8);
         EXPECT_TRUE(expected.count(hourly.first + hourly.count - 1)) << "the read wraps";
@@ -160,10 +163,10 @@ TEST(LastRecords, DamagedPointersStayInsideTheirAreas) {
     WriteU32BE(meter.timer.data() + 1272, 0x200000 + 5);  // daily: inside the hourly area
     MeterLine line(Wire::Tcp, {SimMeter(1, meter)});
     Job job(line);
-    job.thread.Selection = Last(3, 2);
-    job.thread.Run();
+    job.request.selection = Last(3, 2);
+    job.Run();
 
-    ASSERT_EQ(job.thread.Outcome(), JobOutcome::Completed);
+    ASSERT_EQ(job.thread->Outcome(), JobOutcome::Completed);
     // Both count as pointing at their area's first slot: the newest record is the last slot.
     ExpectSlots(job.observer.deliveries.at(0).image, meter, {863, 862, 861, 1231, 1230});
 }
@@ -177,9 +180,9 @@ TEST(RangeRead, TakesTheSlotsWhoseSortStampIsInTheRange) {
     s.ReadRange = s.ReadHours = s.ReadMonths = true;  // the daily area stays unread
     s.RangeFrom = DateToKey(Date{std::chrono::year{2008}, std::chrono::month{10}, std::chrono::day{20}});
     s.RangeTo = DateToKey(Date{std::chrono::year{2008}, std::chrono::month{10}, std::chrono::day{22}});
-    job.thread.Selection = s;
-    job.thread.Run();
-    ASSERT_EQ(job.thread.Outcome(), JobOutcome::Completed);
+    job.request.selection = s;
+    job.Run();
+    ASSERT_EQ(job.thread->Outcome(), JobOutcome::Completed);
 
     std::set<int> expected;
     const ModelLayout& layout = LayoutOf(Model::Orla);
@@ -205,27 +208,27 @@ TEST(RangeRead, WholePeriodTakesEveryWrittenSlotOfTheChosenAreas) {
     Job job(line);
     ReadSelection s;
     s.ReadRange = s.ReadDays = true;
-    job.thread.Selection = s;  // 0 to 0xA0000000
-    job.thread.Run();
-    ASSERT_EQ(job.thread.Outcome(), JobOutcome::Completed);
+    job.request.selection = s;  // 0 to 0xA0000000
+    job.Run();
+    ASSERT_EQ(job.thread->Outcome(), JobOutcome::Completed);
     ExpectSlots(job.observer.deliveries.at(0).image, meter, {864, 865, 866});
 }
 
 TEST(Stop, DuringTheTimerPhaseDeliversNothing) {
     MeterLine line(Wire::Tcp, {Meter(DefaultBrena())});
     Job job(line);
-    job.thread.Selection = All();
-    job.observer.onProgress = [](int max, int position) {
-        if (max == 32 && position == 5) StopRequested = true;
+    job.request.selection = All();
+    job.observer.onProgress = [&](int max, int position) {
+        if (max == 32 && position == 5) job.stop.request_stop();
     };
-    job.thread.Run();
+    job.Run();
 
-    EXPECT_EQ(job.thread.Outcome(), JobOutcome::Stopped);
+    EXPECT_EQ(job.thread->Outcome(), JobOutcome::Stopped);
     EXPECT_TRUE(job.observer.Logged("Текущая операция прервана по желанию пользователя"));
     EXPECT_TRUE(job.observer.deliveries.empty());
-    EXPECT_FALSE(StopRequested);
+    EXPECT_EQ(job.observer.endings, std::vector<JobOutcome>{JobOutcome::Stopped});
     EXPECT_FALSE(job.observer.busy);
-    EXPECT_TRUE(job.thread.SavedFile().empty());
+    EXPECT_TRUE(job.thread->SavedFile().empty());
 }
 
 TEST(Stop, DuringTheIdentificationIsAStopNotAFailure) {
@@ -233,33 +236,33 @@ TEST(Stop, DuringTheIdentificationIsAStopNotAFailure) {
     config.identification = "";  // the meter stays silent, so the identification waits
     MeterLine line(Wire::Tcp, {Meter(config, 9)});
     Job job(line);
-    job.thread.NetAddress = 5;  // nobody answers there
-    job.thread.Selection = All();
-    job.thread.Delays = {50, 2000, 1};
-    job.observer.onStatus = [](const std::string& text) {
-        if (text == "Определение типа устройства...") StopRequested = true;
+    job.request.address = 5;  // nobody answers there
+    job.request.selection = All();
+    job.request.link.delays = {50, 2000, 1};
+    job.observer.onStatus = [&](const std::string& text) {
+        if (text == "Определение типа устройства...") job.stop.request_stop();
     };
-    job.thread.Run();
+    job.Run();
 
-    EXPECT_EQ(job.thread.Outcome(), JobOutcome::Stopped);
+    EXPECT_EQ(job.thread->Outcome(), JobOutcome::Stopped);
     EXPECT_TRUE(job.observer.errors.empty());
     EXPECT_TRUE(job.observer.Logged("Текущая операция прервана по желанию пользователя"));
     EXPECT_FALSE(job.observer.Logged("Ошибка идентификации прибора."));
     EXPECT_TRUE(job.observer.deliveries.empty());
-    EXPECT_FALSE(StopRequested);
+    EXPECT_EQ(job.observer.endings, std::vector<JobOutcome>{JobOutcome::Stopped});
 }
 
 TEST(Stop, DuringTheFlashPhaseDeliversThePartialImage) {
     const MeterMemory meter = BuildMeter(DefaultBrena());
     MeterLine line(Wire::Tcp, {SimMeter(1, meter)});
     Job job(line);
-    job.thread.Selection = All();
-    job.observer.onProgress = [](int max, int position) {
-        if (max == 8192 && position == 600) StopRequested = true;
+    job.request.selection = All();
+    job.observer.onProgress = [&](int max, int position) {
+        if (max == 8192 && position == 600) job.stop.request_stop();
     };
-    job.thread.Run();
+    job.Run();
 
-    EXPECT_EQ(job.thread.Outcome(), JobOutcome::Stopped);
+    EXPECT_EQ(job.thread->Outcome(), JobOutcome::Stopped);
     ASSERT_EQ(job.observer.deliveries.size(), 1u);
     const Delivery& partial = job.observer.deliveries[0];
     EXPECT_EQ(partial.caption, "");
@@ -270,14 +273,14 @@ TEST(Stop, DuringTheFlashPhaseDeliversThePartialImage) {
                            full.flash.begin()));
     EXPECT_TRUE(std::all_of(partial.image.flash.begin() + 384 * 101, partial.image.flash.end(),
                             [](auto b) { return b == 0; }));
-    EXPECT_TRUE(job.thread.SavedFile().empty());
+    EXPECT_TRUE(job.thread->SavedFile().empty());
 }
 
 TEST(Recovery, ALinkThatBreaksFourTimesGivesUpWithThePartialImage) {
     MeterLine line(Wire::Tcp, {Meter(DefaultBrena())});
     Job job(line);
-    job.thread.Selection = All();
-    job.thread.Delays = {20, 20, 1};
+    job.request.selection = All();
+    job.request.link.delays = {20, 20, 1};
     bool broken = false;
     job.observer.onProgressMax = [&](int max) {
         if (max != 8192 || broken) return;
@@ -286,9 +289,9 @@ TEST(Recovery, ALinkThatBreaksFourTimesGivesUpWithThePartialImage) {
         faults[Fault::Silence].rate = 1.0;
         line.sim().SetFaults(faults);
     };
-    job.thread.Run();
+    job.Run();
 
-    EXPECT_EQ(job.thread.Outcome(), JobOutcome::Failed);
+    EXPECT_EQ(job.thread->Outcome(), JobOutcome::Failed);
     const std::vector<std::string> recoveries =
         job.observer.LinesStartingWith("Восстановление связи");
     EXPECT_EQ(recoveries, (std::vector<std::string>{"Восстановление связи (осталось попыток:2)",
@@ -311,11 +314,11 @@ TEST(Recovery, ABrokenLinkThatComesBackLosesNothing) {
     dropping.dropAfterFrames = 6000;
     MeterLine line(Wire::Tcp, {SimMeter(1, meter)}, dropping);
     Job job(line);
-    job.thread.Selection = All();
-    job.thread.Delays = {20, 40, 2};
-    job.thread.Run();
+    job.request.selection = All();
+    job.request.link.delays = {20, 40, 2};
+    job.Run();
 
-    ASSERT_EQ(job.thread.Outcome(), JobOutcome::Completed);
+    ASSERT_EQ(job.thread->Outcome(), JobOutcome::Completed);
     EXPECT_EQ(job.observer.LinesStartingWith("Восстановление связи").size(), 1u);
     EXPECT_TRUE(job.observer.deliveries.at(0).image.flash == ImageAsRead(meter).flash);
 }
@@ -341,12 +344,12 @@ TEST(Identification, ModelNamesAndOldBrena) {
         config.identification = c.identification;
         MeterLine line(Wire::Tcp, {Meter(config)});
         Job job(line);
-        job.thread.OldBrena = c.oldBrena;
-        job.thread.Selection = Last(2, 0);
-        job.thread.Run();
-        EXPECT_EQ(job.thread.Outcome(), c.outcome);
-        EXPECT_EQ(job.thread.ReadModel(), c.model);
-        EXPECT_EQ(job.thread.IsAdapter(), c.adapter);
+        job.request.options.oldBrena = c.oldBrena;
+        job.request.selection = Last(2, 0);
+        job.Run();
+        EXPECT_EQ(job.thread->Outcome(), c.outcome);
+        EXPECT_EQ(job.thread->ReadModel(), c.model);
+        EXPECT_EQ(job.thread->IsAdapter(), c.adapter);
         if (c.outcome == JobOutcome::Failed) {
             EXPECT_EQ(job.observer.errors,
                       std::vector<std::string>{
@@ -369,10 +372,10 @@ TEST(CurrentReadings, DeliverTheTimerRegionAndNoFile) {
     const MeterMemory meter = BuildMeter(DefaultOrla());
     MeterLine line(Wire::Pty, {SimMeter(1, meter)});
     Job job(line);
-    job.thread.CurrentMode = true;
-    job.thread.Run();
+    job.request.kind = JobKind::CurrentReadings;
+    job.Run();
 
-    ASSERT_EQ(job.thread.Outcome(), JobOutcome::Completed);
+    ASSERT_EQ(job.thread->Outcome(), JobOutcome::Completed);
     EXPECT_EQ(job.observer.currentModel, Model::Orla);
     EXPECT_TRUE(job.observer.currentTimer == ImageAsRead(meter).timer);
     EXPECT_TRUE(job.observer.deliveries.empty());
@@ -385,24 +388,24 @@ TEST(CurrentReadings, DeliverTheTimerRegionAndNoFile) {
 
 TEST(OpenFailures, NameTheLinkAndItsError) {
     RecordingObserver observer;
-    TReadThread thread(observer);
-    thread.SetConnectMode(2);
-    thread.SetIPAddress("localhost");  // no dot: never kept
-    thread.Run();
+    ReadRequest tcp;
+    tcp.link.type = LinkType::Tcp;
+    tcp.link.host = "meter gateway";  // no address at all
+    TReadThread(tcp, observer).Run();
     ASSERT_EQ(observer.errors.size(), 1u);
     EXPECT_EQ(observer.errors[0].rfind("Ошибка WINSOCK соединения.\r\nДополнительная информация: "
                                        "Неверный формат IP-адреса [111]",
                                        0),
               0u);
-    EXPECT_EQ(observer.disables, 1);
-    EXPECT_EQ(observer.enables, 1);
+    EXPECT_EQ(observer.started, 1);
+    EXPECT_EQ(observer.endings, std::vector<JobOutcome>{JobOutcome::Failed});
 
     RecordingObserver serialObserver;
-    TReadThread serial(serialObserver);
-    serial.SetConnectMode(7);  // counts as the direct line
-    serial.SetComPort(12);
-    serial.ComDevice = "/nonexistent/ttyS11";
-    serial.Run();
+    ReadRequest serial;
+    serial.link.type = LinkTypeOf(7);  // counts as the direct line
+    serial.link.comPort = 12;
+    serial.link.device = "/nonexistent/ttyS11";
+    TReadThread(serial, serialObserver).Run();
     ASSERT_EQ(serialObserver.errors.size(), 1u);
     EXPECT_EQ(serialObserver.errors[0].rfind("Ошибка открытия порта COM12.\r\nДополнительная "
                                              "информация: Ошибка инициализации порта [100]",
@@ -410,16 +413,30 @@ TEST(OpenFailures, NameTheLinkAndItsError) {
               0u);
 }
 
-TEST(OpenFailures, ACurrentReadingsWindowIsToldItsReadIsOver) {
+// A host name is looked up: "localhost" reaches the simulator on the loopback address.
+TEST(OpenFailures, AHostNameIsResolvedNotRefused) {
+    MeterConfig config = DefaultBrena();
+    fixtures::SetRunningDays(config, 1);
+    MeterLine line(Wire::Tcp, {Meter(config)});
+    Job job(line);
+    job.request.link.host = "localhost";
+    job.request.kind = JobKind::CurrentReadings;
+    job.Run();
+    EXPECT_EQ(job.thread->Outcome(), JobOutcome::Completed)
+        << ::testing::PrintToString(job.observer.log);
+}
+
+TEST(OpenFailures, ACurrentReadingsJobThatCannotConnectTellsItIsOver) {
     RecordingObserver observer;
-    TReadThread thread(observer);
-    thread.CurrentMode = thread.TekFormMode = true;
-    thread.SetConnectMode(2);  // no address: the connection cannot be made
+    ReadRequest request;
+    request.kind = JobKind::CurrentReadings;
+    request.link.type = LinkType::Tcp;  // no address: the connection cannot be made
+    TReadThread thread(request, observer);
     thread.Run();
     EXPECT_EQ(thread.Outcome(), JobOutcome::Failed);
-    EXPECT_TRUE(observer.errors.empty()) << "no box for a window's cycle";
+    EXPECT_EQ(observer.errors.size(), 1u) << "the window decides whether it is a box";
     EXPECT_EQ(observer.log.size(), 1u);
-    EXPECT_EQ(observer.tekFormDone, 1);
+    EXPECT_EQ(observer.endings, std::vector<JobOutcome>{JobOutcome::Failed});
 }
 
 TEST(SavedFile, ThatCannotBeWrittenIsLoggedAndTheImageStillArrives) {
@@ -427,15 +444,15 @@ TEST(SavedFile, ThatCannotBeWrittenIsLoggedAndTheImageStillArrives) {
     fixtures::SetRunningDays(config, 1);
     MeterLine line(Wire::Tcp, {Meter(config)});
     Job job(line);
-    job.thread.DataDir = (job.data.path() / "missing" / "folder").string();
-    job.thread.Selection = Last(2, 1);
-    job.thread.Run();
+    job.request.dataFolder = job.data.path() / "missing" / "folder";
+    job.request.selection = Last(2, 1);
+    job.Run();
 
     const std::string name =
-        (std::filesystem::path(job.thread.DataDir) / "00012345-2008-03-17@14-05.Brena").string();
+        (job.request.dataFolder / "00012345-2008-03-17@14-05.Brena").string();
     EXPECT_TRUE(job.observer.Logged("Невозможно создать файл " + name));
     EXPECT_EQ(job.observer.deliveries.size(), 1u);
-    EXPECT_TRUE(job.thread.SavedFile().empty());
+    EXPECT_TRUE(job.thread->SavedFile().empty());
 }
 
 TEST(Search, FindsTheMetersOfTheLineInAddressOrder) {
@@ -445,10 +462,9 @@ TEST(Search, FindsTheMetersOfTheLineInAddressOrder) {
     fixtures::SetRunningDays(brena, 1);
     MeterLine line(Wire::Tcp, {Meter(brena, 40), Meter(orla, 3)});
     RecordingObserver observer;
-    TReadThread thread(observer);
-    line.Aim(thread);
-    thread.Delays = {10, 10, 1};  // a silent address costs one short wait
-    thread.SearchMode = true;
+    ReadRequest request = line.Order(JobKind::Search);
+    request.link.delays = {10, 10, 1};  // a silent address costs one short wait
+    TReadThread thread(request, observer);
     thread.Run();
 
     EXPECT_EQ(thread.Outcome(), JobOutcome::Completed);

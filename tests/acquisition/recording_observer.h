@@ -20,6 +20,10 @@ struct Delivery {
 
 class RecordingObserver : public ReadObserver {
 public:
+    void JobStarted() override {
+        ++started;
+        busy = true;
+    }
     void AddLogLine(const std::string& text) override { log.push_back(text); }
     void ShowError(const std::string& text) override {
         errors.push_back(text);
@@ -37,8 +41,6 @@ public:
         progressPosition = position;
         if (onProgress) onProgress(progressMax, position);
     }
-    void DisableControls() override { ++disables; busy = true; }
-    void EnableControls() override { ++enables; busy = false; }
     void DeliverStatistics(const std::uint8_t* buffer, Model model,
                            const std::string& caption) override {
         deliveries.push_back({StatImage::FromAcquisition(buffer, model), caption});
@@ -47,7 +49,10 @@ public:
         currentTimer.assign(timer, timer + kTimerSize);
         currentModel = model;
     }
-    void MarkTekFormDone() override { ++tekFormDone; }
+    void JobEnded(JobOutcome outcome) override {
+        endings.push_back(outcome);
+        busy = false;
+    }
 
     bool Logged(const std::string& line) const {
         for (const auto& l : log)
@@ -66,7 +71,8 @@ public:
     std::vector<std::uint8_t> currentTimer;
     Model currentModel = Model::None;
     int progressMax = 0, progressPosition = 0;
-    int disables = 0, enables = 0, tekFormDone = 0;
+    int started = 0;
+    std::vector<JobOutcome> endings;
     bool busy = false;
 
     std::function<void(int max)> onProgressMax;

@@ -14,7 +14,6 @@
 #include "acquisition/ui/read_job.h"
 #include "fake_desktop.h"
 #include "gui_support.h"
-#include "link/stop_request.h"
 #include "shell/ui/log_child_form.h"
 #include "simulator/simulator.h"
 #include "stats/ui/select_stat_form.h"
@@ -67,8 +66,6 @@ bool JobOver(const TMainFrm& window) { return window.lastJob() && !window.lastJo
 
 class JobsTest : public ::testing::Test {
 protected:
-    void TearDown() override { StopRequested = false; }
-
     ProgramHome home;
     FakeDesktop desktop;
 };
@@ -85,9 +82,9 @@ TEST_F(JobsTest, ReadingTheLastDaysOpensAStatisticsWindowOfThem) {
     });
     Action(*window, "NRead")->trigger();
     ASSERT_NE(window->lastJob(), nullptr);
-    EXPECT_EQ(window->lastJob()->thread().Selection.DayCount, 6);
-    EXPECT_EQ(window->lastJob()->thread().Selection.HourCount, 25);
-    EXPECT_EQ(window->lastJob()->thread().NetAddress, 5);
+    EXPECT_EQ(window->lastJob()->request().selection.DayCount, 6);
+    EXPECT_EQ(window->lastJob()->request().selection.HourCount, 25);
+    EXPECT_EQ(window->lastJob()->request().address, 5);
 
     ASSERT_TRUE(WaitFor([&] { return !StatWindows(*window).isEmpty(); }, 30000))
         << window->logForm()->Lines().join('\n').toStdString();
@@ -139,7 +136,13 @@ TEST_F(JobsTest, StopEndsTheReadAndGivesTheCommandsBack) {
     EXPECT_TRUE(Action(*window, "NRead")->isEnabled());
     EXPECT_FALSE(Action(*window, "N9")->isEnabled());
     EXPECT_FALSE(window->progressBar()->isVisible());
-    EXPECT_FALSE(StopRequested);
+
+    // The stop belonged to that job: the next one reads to its end.
+    const auto windows = StatWindows(*window).size();
+    window->TBOneDayClick();
+    ASSERT_TRUE(WaitFor([&] { return JobOver(*window); }, 30000));
+    EXPECT_EQ(StatWindows(*window).size(), windows + 1);
+    EXPECT_TRUE(LogHas(*window, "Чтение статистики успешно завершено"));
 }
 
 TEST_F(JobsTest, ASecondJobWaitsForTheFirst) {
@@ -165,7 +168,7 @@ TEST_F(JobsTest, OneDayAndOneMonthReadTheirCounts) {
     auto window = StartMainWindow();
 
     window->TBOneDayClick();
-    const ReadSelection day = window->lastJob()->thread().Selection;
+    const ReadSelection day = window->lastJob()->request().selection;
     EXPECT_TRUE(day.ReadLast && day.ReadHours && !day.ReadDays && !day.ReadMonths);
     EXPECT_FALSE(day.ReadAll || day.ReadRange);
     EXPECT_EQ(day.HourCount, 25);
@@ -174,7 +177,7 @@ TEST_F(JobsTest, OneDayAndOneMonthReadTheirCounts) {
     ASSERT_EQ(StatWindows(*window).size(), 1);
 
     Action(*window, "TBOneMonth")->trigger();
-    const ReadSelection month = window->lastJob()->thread().Selection;
+    const ReadSelection month = window->lastJob()->request().selection;
     EXPECT_TRUE(month.ReadLast && !month.ReadHours && month.ReadDays && !month.ReadMonths);
     EXPECT_EQ(month.HourCount, 0);
     EXPECT_EQ(month.DayCount, 31);
@@ -258,7 +261,7 @@ TEST_F(JobsTest, ClosingRightAfterTheStartStillStopsTheJob) {
     SimulatedMeter meter(Brena(30), 1, 20);
     home.WriteSettings(meter.Settings(1));
     auto window = StartMainWindow();
-    // The job clears the stop request when it begins, which may be after the close.
+    // The stop reaches the job even when it comes before the job has begun.
     window->TBOneMonthClick();
     window->close();
     EXPECT_EQ(window->lastJob(), nullptr);
@@ -273,18 +276,17 @@ public:
         lines.push_back(text);
         threads.push_back(QThread::currentThread());
     }
+    void JobStarted() override {}
     void ShowError(const std::string&) override {}
     void SetStatusText(const std::string&) override {}
     void SetProgressMax(int) override {}
     void SetProgressPosition(int) override {}
-    void DisableControls() override {}
-    void EnableControls() override {}
     void DeliverStatistics(const std::uint8_t* buffer, Model, const std::string&) override {
         firstByte = buffer[0];
         threads.push_back(QThread::currentThread());
     }
     void DeliverCurrentReadings(const std::uint8_t*, Model) override {}
-    void MarkTekFormDone() override {}
+    void JobEnded(JobOutcome) override {}
 
     std::vector<std::string> lines;
     std::vector<QThread*> threads;

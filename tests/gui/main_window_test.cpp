@@ -88,7 +88,7 @@ TEST_F(MainWindowTest, IdleAtStartWithStopAndViewsDisabled) {
 TEST_F(MainWindowTest, BusyStateDisablesExactlyTheListedCommands) {
     auto window = StartMainWindow();
     const auto idle = CommandStates(*window);
-    window->DisableControls();
+    window->JobStarted();
     EXPECT_TRUE(window->progressBar()->isVisible());
     EXPECT_EQ(window->progressBar()->value(), 0);
     EXPECT_FALSE(window->netAddrSpin()->isEnabled());
@@ -103,7 +103,7 @@ TEST_F(MainWindowTest, BusyStateDisablesExactlyTheListedCommands) {
 
     window->SetProgressMax(128);
     window->SetProgressPosition(40);
-    window->EnableControls();
+    window->JobEnded(JobOutcome::Completed);
     EXPECT_FALSE(window->progressBar()->isVisible());
     EXPECT_EQ(window->progressBar()->value(), 0);
     EXPECT_TRUE(window->netAddrSpin()->isEnabled());

@@ -72,8 +72,8 @@ TEST(LinkTiming, AllowancesOfTheDelayTriples) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ReadAttempts(c.allowance), c.attempts) << c.allowance;
-        EXPECT_EQ(ByteWaitMs(LinkKind::Serial, c.allowance), c.serialMs) << c.allowance;
-        EXPECT_EQ(ByteWaitMs(LinkKind::Socket, c.allowance), c.socketMs) << c.allowance;
+        EXPECT_EQ(ByteWaitMs(LinkType::Serial, c.allowance), c.serialMs) << c.allowance;
+        EXPECT_EQ(ByteWaitMs(LinkType::Tcp, c.allowance), c.socketMs) << c.allowance;
     }
     EXPECT_EQ(RetryPauseSteps(400) * kRetryPauseStepMs, 420);
     EXPECT_EQ(RetryPauseSteps(1500) * kRetryPauseStepMs, 1520);

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <thread>
 
-#include "link/stop_request.h"
 #include "sim_line.h"
 
 namespace quorlex::test {
@@ -36,7 +35,7 @@ SimConfig ModemLine(std::vector<DialAnswer> answers = {DialAnswer::Connect}) {
 
 class ModemDialogue : public ::testing::Test {
 protected:
-    bool Connect(SimLine& line, const ModemDial& dial = {"5551234", false, 3, 60}) {
+    bool Connect(SimLine& line, const ModemDial& dial = {"5551234", false, "", 3, 60}) {
         EXPECT_TRUE(line.Open(100, 400, 3));
         return ModemConnect(line.link(), dial, Log(), FastTimings());
     }
@@ -68,13 +67,13 @@ TEST_F(ModemDialogue, ConnectsAndFramesFlow) {
     EXPECT_EQ(stats.modemEscapes, 1);
     EXPECT_EQ(stats.modemCommands, (Lines{"ATZ", "ATDT5551234", "ATH0", "ATZ"}));
     // Back in command mode the meter is out of reach.
-    line.link().SetPacketRetry(1);
+    line.link().SetDelays({100, 400, 1});
     EXPECT_EQ(line.link().ReadIdentification(1), "");
 }
 
 TEST_F(ModemDialogue, PulseDialling) {
     SimLine line(Wire::Pty, ModemLine());
-    ASSERT_TRUE(Connect(line, {"17", true, 3, 60}));
+    ASSERT_TRUE(Connect(line, {"17", true, "", 3, 60}));
     EXPECT_EQ(CountCommands(line, "ATDP17"), 1);
 }
 
@@ -134,7 +133,7 @@ TEST_F(ModemDialogue, SecondAttemptConnects) {
 // No answer to a dial command within the polls: hang up; on a retry also the bare error line.
 TEST_F(ModemDialogue, NoAnswerToTheDialCommand) {
     SimLine line(Wire::Pty, ModemLine({DialAnswer::Silent}));
-    EXPECT_FALSE(Connect(line, {"5551234", false, 2, 2}));
+    EXPECT_FALSE(Connect(line, {"5551234", false, "", 2, 2}));
     EXPECT_EQ(Count("!!!ОШИБКА: Модем не отвечает."), 2);
     EXPECT_EQ(Count("!!!ОШИБКА: "), 1);
     EXPECT_EQ(Count(">>>Пауза 5 сек перед повтором..."), 1);
@@ -148,26 +147,42 @@ TEST_F(ModemDialogue, NoOkAfterReset) {
     EXPECT_EQ(log_, (Lines{"Инициализация модема...", ">>>ATZ", "!!!ОШИБКА: Модем не отвечает."}));
 }
 
+// The settings' initialisation string goes to the modem after the reset; one the modem refuses
+// ends the dialogue before any dialling.
+TEST_F(ModemDialogue, InitialisationString) {
+    SimLine line(Wire::Pty, ModemLine());
+    ASSERT_TRUE(Connect(line, {"5551234", false, "AT&F", 3, 60}));
+    EXPECT_EQ(Lines(log_.begin(), log_.begin() + 5),
+              (Lines{"Инициализация модема...", ">>>ATZ", "OK", ">>>AT&F", "OK"}));
+    EXPECT_EQ(line.sim().Stats().modemCommands, (Lines{"ATZ", "AT&F", "ATDT5551234"}));
+
+    log_.clear();
+    SimLine refusing(Wire::Pty, ModemLine());
+    EXPECT_FALSE(Connect(refusing, {"5551234", false, "X7", 3, 60}));
+    EXPECT_EQ(log_.back(), "!!!ОШИБКА: Модем не принял строку инициализации X7: ERROR");
+    EXPECT_EQ(CountCommands(refusing, "ATD"), 0);
+}
+
 TEST_F(ModemDialogue, MissingPhoneNumber) {
     SimLine line(Wire::Pty, ModemLine());
-    EXPECT_FALSE(Connect(line, {"", false, 3, 60}));
+    EXPECT_FALSE(Connect(line, {"", false, "", 3, 60}));
     EXPECT_EQ(log_.back(), "!!!ОШИБКА: Отсутствует номер телефона.");
     EXPECT_EQ(CountCommands(line, "ATD"), 0);
 }
 
 TEST_F(ModemDialogue, NoDialAttemptsTakesTheLineAsItIs) {
     SimLine line(Wire::Pty, ModemLine());
-    EXPECT_TRUE(Connect(line, {"5551234", false, 0, 60}));
+    EXPECT_TRUE(Connect(line, {"5551234", false, "", 0, 60}));
     EXPECT_EQ(CountCommands(line, "ATD"), 0);
 }
 
 TEST_F(ModemDialogue, StopDuringTheDial) {
     SimLine line(Wire::Pty, ModemLine({DialAnswer::Silent}));
-    std::thread stopper([] {
+    std::thread stopper([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        StopRequested = true;
+        line.stop().request_stop();
     });
-    const bool connected = Connect(line, {"5551234", false, 3, 1000});
+    const bool connected = Connect(line, {"5551234", false, "", 3, 1000});
     stopper.join();
     EXPECT_FALSE(connected);
     const auto at = std::find(log_.begin(), log_.end(), "!!!Прервано пользователем");

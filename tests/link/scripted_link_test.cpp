@@ -4,11 +4,12 @@
 
 #include <chrono>
 #include <deque>
+#include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "link/link.h"
-#include "link/stop_request.h"
 #include "link/tmod07.h"
 
 namespace quorlex {
@@ -33,8 +34,8 @@ struct Script {
 
 class ScriptedLink final : public Link {
 public:
-    ScriptedLink(LinkKind kind, Script& script) : kind_(kind), script_(script) {}
-    LinkKind Kind() const override { return kind_; }
+    ScriptedLink(LinkType type, Script& script) : type_(type), script_(script) {}
+    LinkType Type() const override { return type_; }
 
     std::size_t Write(const std::uint8_t* data, std::size_t size) override {
         script_.requests.emplace_back(data, data + size);
@@ -64,13 +65,14 @@ public:
         ++script_.purges;
     }
     void Close() override {}
+    bool IsOpen() const override { return true; }
 
 private:
     struct Due {
         Clock::time_point at;
         std::uint8_t byte;
     };
-    LinkKind kind_;
+    LinkType type_;
     Script& script_;
     std::deque<Due> pending_;
 };
@@ -86,29 +88,27 @@ const Bytes kGoodReply = {0xAA, 0x01, 0xFE, 0x0F, 0x03, 0x04, 0x11, 0x22, 0x33, 
 
 class ScriptedExchange : public ::testing::Test {
 protected:
-    void Attach(LinkKind kind, std::int32_t byteConst, std::int32_t packetConst,
+    void Attach(LinkType type, std::int32_t byteConst, std::int32_t packetConst,
                 std::int32_t retry) {
-        StopRequested = false;
-        link_.SetByteConst(byteConst);
-        link_.SetPacketConst(packetConst);
-        link_.SetPacketRetry(retry);
-        link_.Attach(std::make_unique<ScriptedLink>(kind, script_));
+        line_ = std::make_unique<ScriptedLink>(type, script_);
+        frames_.emplace(*line_, DelayTriple{byteConst, packetConst, retry});
     }
     Bytes Read4() {
         Bytes dest(4, 0xCC);
-        link_.ReadFlashMemory(1, 0, 4, dest.data());
+        frames_->ReadFlashMemory(1, 0, 4, dest.data());
         return dest;
     }
 
     Script script_;
-    Tmod07 link_;
+    std::unique_ptr<ScriptedLink> line_;
+    std::optional<Tmod07> frames_;
 };
 
 TEST_F(ScriptedExchange, GoodReply) {
     script_.replies = {Reply(kGoodReply)};
-    Attach(LinkKind::Socket, 50, 100, 1);
+    Attach(LinkType::Tcp, 50, 100, 1);
     EXPECT_EQ(Read4(), (Bytes{0x11, 0x22, 0x33, 0x44}));
-    EXPECT_EQ(link_.LastError(), 0);
+    EXPECT_EQ(frames_->LastError(), 0);
     EXPECT_EQ(script_.purges, 1) << "both queues are emptied before the frame";
 }
 
@@ -126,10 +126,10 @@ TEST_F(ScriptedExchange, BrokenHeaderFailsAtItsByte) {
     for (const auto& c : cases) {
         script_ = {};
         script_.replies = {Reply(c.frame)};
-        Attach(LinkKind::Serial, 10000, 100, 1);
+        Attach(LinkType::Serial, 10000, 100, 1);
         const auto start = Clock::now();
         EXPECT_EQ(Read4(), Bytes(4, 0xCC));
-        EXPECT_EQ(link_.LastError(), c.code);
+        EXPECT_EQ(frames_->LastError(), c.code);
         EXPECT_EQ(script_.reads, c.bytesTaken);
         // A later byte would have been waited for 22.5 s.
         EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
@@ -142,9 +142,9 @@ TEST_F(ScriptedExchange, NoiseRestartsTheFirstByteAllowance) {
     std::vector<TimedByte> reply = {{150, 0x00}, {300, 0x55}, {450, 0xFF}, {600, 0x13}};
     for (const TimedByte& b : Reply(kGoodReply, 750)) reply.push_back(b);
     script_.replies = {reply};
-    Attach(LinkKind::Socket, 50, 400, 1);
+    Attach(LinkType::Tcp, 50, 400, 1);
     EXPECT_EQ(Read4(), (Bytes{0x11, 0x22, 0x33, 0x44}));
-    EXPECT_EQ(link_.LastError(), 0);
+    EXPECT_EQ(frames_->LastError(), 0);
 }
 
 // A line that keeps chattering never lets the wait end by itself; an attempt gives up after
@@ -152,17 +152,17 @@ TEST_F(ScriptedExchange, NoiseRestartsTheFirstByteAllowance) {
 TEST_F(ScriptedExchange, EndlessNoiseEndsTheAttempt) {
     std::vector<TimedByte> chatter(10000, TimedByte{0, 0x3C});
     script_.replies = {chatter};
-    Attach(LinkKind::Serial, 50, 100, 1);
+    Attach(LinkType::Serial, 50, 100, 1);
     EXPECT_EQ(Read4(), Bytes(4, 0xCC));
-    EXPECT_EQ(link_.LastError(), kLinkTimeout);
+    EXPECT_EQ(frames_->LastError(), kLinkTimeout);
     EXPECT_EQ(script_.reads, 4097);
 }
 
 TEST_F(ScriptedExchange, FirstByteAfterItsAllowanceIsATimeout) {
     script_.replies = {Reply(kGoodReply, 400)};
-    Attach(LinkKind::Socket, 50, 200, 1);  // 220 ms
+    Attach(LinkType::Tcp, 50, 200, 1);  // 220 ms
     EXPECT_EQ(Read4(), Bytes(4, 0xCC));
-    EXPECT_EQ(link_.LastError(), kLinkTimeout);
+    EXPECT_EQ(frames_->LastError(), kLinkTimeout);
 }
 
 // A later byte has ByteConst, not PacketConst: with ByteConst 100 on a socket, 120 ms.
@@ -170,31 +170,31 @@ TEST_F(ScriptedExchange, LaterBytesHaveTheByteAllowance) {
     std::vector<TimedByte> slowTail = Reply(kGoodReply);
     for (std::size_t i = 6; i < slowTail.size(); ++i) slowTail[i].atMs = 300;
     script_.replies = {slowTail, slowTail};
-    Attach(LinkKind::Socket, 100, 1000, 1);
+    Attach(LinkType::Tcp, 100, 1000, 1);
     EXPECT_EQ(Read4(), Bytes(4, 0xCC));
-    EXPECT_EQ(link_.LastError(), kLinkTimeout);
+    EXPECT_EQ(frames_->LastError(), kLinkTimeout);
 
-    Attach(LinkKind::Socket, 1000, 100, 1);  // 1020 ms for later bytes
+    Attach(LinkType::Tcp, 1000, 100, 1);  // 1020 ms for later bytes
     EXPECT_EQ(Read4(), (Bytes{0x11, 0x22, 0x33, 0x44}));
-    EXPECT_EQ(link_.LastError(), 0);
+    EXPECT_EQ(frames_->LastError(), 0);
 }
 
 // A frame that did not all go out is reported by what the reply step finds.
 TEST_F(ScriptedExchange, ShortWriteIsReplacedByTheReceiveOutcome) {
     script_.writeShortBy = 2;
     script_.replies = {Reply(kGoodReply), {}};
-    Attach(LinkKind::Serial, 50, 100, 1);
+    Attach(LinkType::Serial, 50, 100, 1);
     EXPECT_EQ(Read4(), (Bytes{0x11, 0x22, 0x33, 0x44}));
-    EXPECT_EQ(link_.LastError(), 0);
+    EXPECT_EQ(frames_->LastError(), 0);
     Read4();
-    EXPECT_EQ(link_.LastError(), kLinkTimeout);
+    EXPECT_EQ(frames_->LastError(), kLinkTimeout);
 }
 
 TEST_F(ScriptedExchange, EveryAttemptEmptiesTheQueuesFirst) {
     Bytes badSum = kGoodReply;
     badSum.back() ^= 1;
     script_.replies = {Reply(badSum), Reply(badSum), Reply(kGoodReply)};
-    Attach(LinkKind::Serial, 50, 0, 3);
+    Attach(LinkType::Serial, 50, 0, 3);
     EXPECT_EQ(Read4(), (Bytes{0x11, 0x22, 0x33, 0x44}));
     EXPECT_EQ(script_.requests.size(), 3u);
     EXPECT_EQ(script_.purges, 3);
@@ -205,9 +205,9 @@ TEST_F(ScriptedExchange, EveryAttemptEmptiesTheQueuesFirst) {
 TEST_F(ScriptedExchange, ReplyAddressIsNotCompared) {
     const Bytes otherMeter = {0xAA, 0x07, 0xF8, 0x00, 0x00, 0x04, 0x11, 0x22, 0x33, 0x44, 0xA8};
     script_.replies = {Reply(otherMeter)};
-    Attach(LinkKind::Serial, 50, 100, 1);
+    Attach(LinkType::Serial, 50, 100, 1);
     EXPECT_EQ(Read4(), (Bytes{0x11, 0x22, 0x33, 0x44}));
-    EXPECT_EQ(link_.LastError(), 0);
+    EXPECT_EQ(frames_->LastError(), 0);
 }
 
 // Identification and version texts are the reply's data bytes, as many as it carries.
@@ -218,8 +218,8 @@ TEST_F(ScriptedExchange, TextReplies) {
     for (std::size_t i = 0; i + 1 < sealed.size(); ++i) sum += sealed[i];
     sealed.back() = static_cast<std::uint8_t>(~sum);
     script_.replies = {Reply(sealed)};
-    Attach(LinkKind::Serial, 50, 100, 1);
-    EXPECT_EQ(link_.ReadIdentification(1), std::string("Orla\0", 5));
+    Attach(LinkType::Serial, 50, 100, 1);
+    EXPECT_EQ(frames_->ReadIdentification(1), std::string("Orla\0", 5));
 }
 
 }  // namespace

@@ -25,16 +25,21 @@ TEST(PortDevice, ComNumbersNameTtyDevices) {
     EXPECT_EQ(DefaultPortDevice(0), "");
 }
 
-TEST(SerialOpen, RemembersPortAndSpeed) {
+// A COM port with a modem on it is a modem line: its waits and its text channel are a port's.
+TEST(SerialOpen, KeepsTheKindOfLineItWasOpenedAs) {
     SimLine line(Wire::Pty, OneMeter());
-    Tmod07& link = line.link();
-    link.SetPortDevice(line.sim().PtyPath());
-    ASSERT_TRUE(link.Open(12, 115200));
-    EXPECT_TRUE(link.IsOpen());
-    EXPECT_EQ(link.LastError(), 0);
-    EXPECT_EQ(link.ErrorDetail(), "");
-    EXPECT_EQ(link.PortNumber(), 12);
-    EXPECT_EQ(link.BaudRate(), 115200);
+    for (const LinkType type : {LinkType::Serial, LinkType::Modem}) {
+        LinkConfig config = line.Config();
+        config.type = type;
+        config.comPort = 12;
+        const LinkOpening opening = OpenLink(config);
+        ASSERT_TRUE(opening.link);
+        EXPECT_TRUE(opening.link->IsOpen());
+        EXPECT_EQ(opening.error, 0);
+        EXPECT_EQ(opening.detail, "");
+        EXPECT_EQ(opening.link->Type(), type);
+        EXPECT_EQ(OutputSpeedOf(line.sim().PtyPath()), 115200);
+    }
 }
 
 termios SettingsOf(const std::string& device) {
@@ -63,8 +68,7 @@ TEST(SerialOpen, LineSettings) {
 TEST(SerialOpen, SpeedsOfTheTable) {
     SimLine line(Wire::Pty, OneMeter());
     for (const std::int32_t baud : {9600, 19200, 28800, 38400, 57600, 115200}) {
-        line.link().SetPortDevice(line.sim().PtyPath());
-        ASSERT_TRUE(line.link().Open(1, baud));
+        ASSERT_TRUE(line.Open(50, 100, 3, baud));
         EXPECT_EQ(OutputSpeedOf(line.sim().PtyPath()), baud);
     }
 }
@@ -73,23 +77,22 @@ TEST(SerialOpen, SpeedsOfTheTable) {
 TEST(SerialOpen, SecondOpenOfATakenPortFails) {
     SimLine line(Wire::Pty, OneMeter());
     ASSERT_TRUE(line.Open());
-    Tmod07 second;
-    second.SetPortDevice(line.sim().PtyPath());
-    EXPECT_FALSE(second.Open(1, 9600));
-    EXPECT_EQ(second.LastError(), kLinkPortInit);
-    EXPECT_FALSE(second.IsOpen());
-    EXPECT_NE(second.ErrorDetail().find("занят"), std::string::npos) << second.ErrorDetail();
+    const LinkOpening second = OpenSerial(line.sim().PtyPath());
+    EXPECT_EQ(second.error, kLinkPortInit);
+    EXPECT_FALSE(second.link);
+    EXPECT_NE(second.detail.find("занят"), std::string::npos) << second.detail;
 
-    line.link().Close();
-    EXPECT_FALSE(line.link().IsOpen());
-    EXPECT_TRUE(second.Open(1, 9600)) << second.ErrorDetail();
+    line.Close();
+    EXPECT_FALSE(line.IsOpen());
+    const LinkOpening again = OpenSerial(line.sim().PtyPath());
+    EXPECT_TRUE(again.link) << again.detail;
 }
 
 // Opening again closes the link first; the port stays the caller's own.
 TEST(SerialOpen, ReopenOfTheSamePortSucceeds) {
     SimLine line(Wire::Pty, OneMeter());
     ASSERT_TRUE(line.Open());
-    ASSERT_TRUE(line.link().Open(1, 9600)) << line.link().ErrorDetail();
+    ASSERT_TRUE(line.Open(50, 100, 3, 9600));
     EXPECT_EQ(line.link().ReadIdentification(1), "Vesko-Brena");
 }
 
@@ -101,21 +104,18 @@ TEST(SerialOpen, PortsThatDoNotOpen) {
     std::fclose(f);
     const struct {
         std::string device;
-        std::uint8_t port;
         const char* detail;
     } cases[] = {
-        {"/dev/quorlex-no-such-port", 1, "нет устройства /dev/quorlex-no-such-port"},
-        {file, 1, "не является последовательным портом"},
-        {"", 0, "порт не задан"},
+        {"/dev/quorlex-no-such-port", "нет устройства /dev/quorlex-no-such-port"},
+        {file, "не является последовательным портом"},
+        {"", "порт не задан"},
     };
     for (const auto& c : cases) {
-        Tmod07 link;
-        link.SetPortDevice(c.device);
-        EXPECT_FALSE(link.Open(c.port, 9600)) << c.device;
-        EXPECT_EQ(link.LastError(), kLinkPortInit) << c.device;
-        EXPECT_EQ(link.ErrorText(), "Ошибка инициализации порта [100]");
-        EXPECT_NE(link.ErrorDetail().find(c.detail), std::string::npos) << link.ErrorDetail();
-        EXPECT_FALSE(link.IsOpen());
+        const LinkOpening opening = OpenSerial(c.device);
+        EXPECT_FALSE(opening.link) << c.device;
+        EXPECT_EQ(opening.error, kLinkPortInit) << c.device;
+        EXPECT_EQ(ErrorText(opening.error), "Ошибка инициализации порта [100]");
+        EXPECT_NE(opening.detail.find(c.detail), std::string::npos) << opening.detail;
     }
     std::filesystem::remove(file);
 }
@@ -124,13 +124,9 @@ TEST(SerialOpen, PortsThatDoNotOpen) {
 TEST(SerialOpen, FailedOpenClosesThePreviousLink) {
     SimLine line(Wire::Pty, OneMeter());
     ASSERT_TRUE(line.Open());
-    line.link().SetPortDevice("/dev/quorlex-no-such-port");
-    EXPECT_FALSE(line.link().Open(1, 9600));
-    EXPECT_FALSE(line.link().IsOpen());
-    line.link().SetPortDevice(line.sim().PtyPath());
-    Tmod07 other;
-    other.SetPortDevice(line.sim().PtyPath());
-    EXPECT_TRUE(other.Open(1, 9600)) << "the first port was let go";
+    EXPECT_FALSE(line.OpenDevice("/dev/quorlex-no-such-port"));
+    EXPECT_FALSE(line.IsOpen());
+    EXPECT_TRUE(OpenSerial(line.sim().PtyPath()).link) << "the first port was let go";
 }
 
 // A pseudo-terminal of this process alone (no simulator thread, so that a child may be forked).
@@ -161,9 +157,8 @@ std::string OpenAsNobody(const std::string& device) {
         ::close(result[0]);
         std::string outcome = "cannot become nobody";
         if (::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0) {
-            Tmod07 link;
-            link.SetPortDevice(device);
-            outcome = link.Open(1, 9600) ? "open" : link.ErrorDetail();
+            const LinkOpening opening = OpenSerial(device);
+            outcome = opening.link ? "open" : opening.detail;
         }
         [[maybe_unused]] const auto n = ::write(result[1], outcome.data(), outcome.size());
         ::_exit(0);
@@ -191,9 +186,8 @@ TEST(SerialRights, OtherUsersSeeRightsAndExclusivity) {
 
     ASSERT_EQ(::chmod(pty.path().c_str(), 0666), 0);
     {
-        Tmod07 holder;
-        holder.SetPortDevice(pty.path());
-        ASSERT_TRUE(holder.Open(1, 9600));
+        const LinkOpening holder = OpenSerial(pty.path());
+        ASSERT_TRUE(holder.link);
         const std::string taken = OpenAsNobody(pty.path());
         EXPECT_NE(taken.find("занят"), std::string::npos) << taken;
     }
@@ -204,12 +198,9 @@ TEST(SerialRights, OtherUsersSeeRightsAndExclusivity) {
 // waiting out the whole allowance (2295 ms here).
 TEST(SerialLine, VanishedLineEndsInTimeoutAtOnce) {
     auto line = std::make_unique<SimLine>(Wire::Pty, OneMeter());
-    Tmod07 link;
-    link.SetPortDevice(line->sim().PtyPath());
-    link.SetByteConst(1000);
-    link.SetPacketConst(1000);
-    link.SetPacketRetry(1);
-    ASSERT_TRUE(link.Open(1, 9600));
+    const LinkOpening opening = OpenSerial(line->sim().PtyPath());
+    ASSERT_TRUE(opening.link);
+    Tmod07 link(*opening.link, {1000, 1000, 1});
     ASSERT_EQ(link.ReadIdentification(1), "Vesko-Brena");
 
     line.reset();

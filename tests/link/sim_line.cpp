@@ -1,6 +1,5 @@
 #include "sim_line.h"
 
-#include "link/stop_request.h"
 #include "simulator/image_memory.h"
 
 namespace quorlex::test {
@@ -28,8 +27,14 @@ SimConfig OneMeter(Model model, std::uint8_t address) {
     return config;
 }
 
+LinkOpening OpenSerial(const std::string& device, std::int32_t baud) {
+    LinkConfig config;
+    config.device = device;
+    config.baudRate = baud;
+    return OpenLink(config);
+}
+
 SimLine::SimLine(Wire wire, SimConfig config) : wire_(wire) {
-    StopRequested = false;
     if (wire == Wire::Pty)
         config.pty = true;
     else
@@ -40,24 +45,56 @@ SimLine::SimLine(Wire wire, SimConfig config) : wire_(wire) {
 }
 
 SimLine::~SimLine() {
-    link_.Close();
+    frames_.reset();
+    line_.reset();
     sim_->Stop();
-    StopRequested = false;
 }
 
-bool SimLine::Open(std::int32_t byteConst, std::int32_t packetConst, std::int32_t packetRetry) {
-    link_.SetByteConst(byteConst);
-    link_.SetPacketConst(packetConst);
-    link_.SetPacketRetry(packetRetry);
+LinkConfig SimLine::Config(std::int32_t byteConst, std::int32_t packetConst,
+                           std::int32_t packetRetry, std::int32_t baud) const {
+    LinkConfig config;
+    config.delays = {byteConst, packetConst, packetRetry};
     if (wire_ == Wire::Pty) {
-        link_.SetUseSocket(false);
-        link_.SetPortDevice(sim_->PtyPath());
+        config.type = LinkType::Serial;
+        config.device = sim_->PtyPath();
+        config.baudRate = baud;
     } else {
-        link_.SetUseSocket(true);
-        link_.SetIPAddress("127.0.0.1");
-        link_.SetIPPort(sim_->TcpPort());
+        config.type = LinkType::Tcp;
+        config.host = "127.0.0.1";
+        config.port = sim_->TcpPort();
     }
-    return link_.Open(1, 115200);
+    return config;
+}
+
+bool SimLine::Open(std::int32_t byteConst, std::int32_t packetConst, std::int32_t packetRetry,
+                   std::int32_t baud) {
+    return OpenConfig(Config(byteConst, packetConst, packetRetry, baud));
+}
+
+bool SimLine::OpenDevice(const std::string& device, std::int32_t baud) {
+    LinkConfig config = Config();
+    config.type = LinkType::Serial;
+    config.device = device;
+    config.baudRate = baud;
+    return OpenConfig(config);
+}
+
+void SimLine::Close() {
+    if (line_) line_->Close();
+}
+
+bool SimLine::OpenConfig(const LinkConfig& config) {
+    Close();
+    LinkOpening opening = OpenLink(config);
+    if (!opening.link) return false;
+    line_ = std::move(opening.link);
+    if (frames_) {
+        frames_->SetLink(*line_);
+        frames_->SetDelays(config.delays);
+    } else {
+        frames_.emplace(*line_, config.delays, stop_.get_token());
+    }
+    return true;
 }
 
 }  // namespace quorlex::test

@@ -6,8 +6,10 @@
 
 #include <csignal>
 #include <cstdio>
+#include <optional>
 
 #include "conversions/conversions.h"
+#include "link/link_config.h"
 #include "link/tmod07.h"
 #include "simulator/sim_options.h"
 #include "stats/stat_image.h"
@@ -264,11 +266,16 @@ private:
     std::FILE* output_ = nullptr;
 };
 
-void SetDelays(Tmod07& link) {
-    link.SetPacketConst(1000);
-    link.SetByteConst(100);
-    link.SetPacketRetry(2);
-}
+// A line to one of the program's endpoints with its exchange.
+struct Endpoint {
+    explicit Endpoint(const LinkConfig& config) : opening(OpenLink(config)) {}
+    LinkOpening opening;
+    std::optional<Tmod07> frames;
+    Tmod07& link() {
+        if (!frames) frames.emplace(*opening.link, DelayTriple{100, 1000, 2});
+        return *frames;
+    }
+};
 
 // The program prints one line per endpoint and serves on both until it is told to stop.
 TEST(SimProgram, ServesOnThePrintedEndpoints) {
@@ -278,20 +285,20 @@ TEST(SimProgram, ServesOnThePrintedEndpoints) {
     ASSERT_EQ(pty.rfind("pty /dev/", 0), 0u) << pty;
     ASSERT_EQ(tcp.rfind("tcp 127.0.0.1:", 0), 0u) << tcp;
 
-    Tmod07 overTcp;
-    SetDelays(overTcp);
-    overTcp.SetUseSocket(true);
-    overTcp.SetIPAddress("127.0.0.1");
-    overTcp.SetIPPort(static_cast<std::uint16_t>(std::stoi(tcp.substr(14))));
-    ASSERT_TRUE(overTcp.Open(1, 9600)) << overTcp.ErrorDetail();
-    EXPECT_EQ(overTcp.ReadIdentification(4), "Vesko-Orla");
-    EXPECT_EQ(overTcp.ReadIdentification(6), "Vesko-Brena");
+    LinkConfig tcpLine;
+    tcpLine.type = LinkType::Tcp;
+    tcpLine.host = "127.0.0.1";
+    tcpLine.port = static_cast<std::uint16_t>(std::stoi(tcp.substr(14)));
+    Endpoint overTcp(tcpLine);
+    ASSERT_TRUE(overTcp.opening.link) << overTcp.opening.detail;
+    EXPECT_EQ(overTcp.link().ReadIdentification(4), "Vesko-Orla");
+    EXPECT_EQ(overTcp.link().ReadIdentification(6), "Vesko-Brena");
 
-    Tmod07 overPty;
-    SetDelays(overPty);
-    overPty.SetPortDevice(pty.substr(4));
-    ASSERT_TRUE(overPty.Open(1, 9600)) << overPty.ErrorDetail();
-    EXPECT_EQ(overPty.ReadVersion(4), "Orla v1.12");
+    LinkConfig ptyLine;
+    ptyLine.device = pty.substr(4);
+    Endpoint overPty(ptyLine);
+    ASSERT_TRUE(overPty.opening.link) << overPty.opening.detail;
+    EXPECT_EQ(overPty.link().ReadVersion(4), "Orla v1.12");
 
     EXPECT_EQ(sim.Stop(), 0);
 }

@@ -9,18 +9,18 @@
 #include <chrono>
 #include <thread>
 
+#include "link/tcp_link.h"
 #include "sim_line.h"
 
 namespace quorlex::test {
 namespace {
 
-void SetSocketLink(Tmod07& link, const std::string& address, std::uint16_t port) {
-    link.SetUseSocket(true);
-    link.SetIPAddress(address);
-    link.SetIPPort(port);
-    link.SetByteConst(50);
-    link.SetPacketConst(100);
-    link.SetPacketRetry(2);
+LinkOpening Connect(const std::string& host, std::uint16_t port) {
+    LinkConfig config;
+    config.type = LinkType::Tcp;
+    config.host = host;
+    config.port = port;
+    return OpenLink(config);
 }
 
 // A loopback port on which nothing listens.
@@ -36,43 +36,46 @@ std::uint16_t ClosedPort() {
     return ntohs(sa.sin_port);
 }
 
-TEST(IPAddress, KeptOnlyWithADot) {
-    Tmod07 link;
-    link.SetIPAddress("meter-gateway");
-    EXPECT_EQ(link.IPAddress(), "");
-    link.SetIPAddress("10.0.0.7");
-    EXPECT_EQ(link.IPAddress(), "10.0.0.7");
-    link.SetIPAddress("localhost");
-    EXPECT_EQ(link.IPAddress(), "10.0.0.7");
+// A numeric address or a host name is taken as it is; what can be no address is refused
+// before any lookup, so that "300.1.1.1" never waits for a name server.
+TEST(IPAddress, PlausibleHosts) {
+    for (const char* host : {"10.0.0.7", "127.0.0.1", "::1", "fe80::1", "localhost",
+                             "meter-gateway", "converter.example.org", "a"})
+        EXPECT_TRUE(PlausibleHost(host)) << host;
+    for (const char* host : {"", "255.255.255.255", "300.1.1.1", "1.2.3.4.5", "1.2.3.",
+                             "meter gateway", "-meter", "meter-", "a..b", "host:10001", ".local"})
+        EXPECT_FALSE(PlausibleHost(host)) << host;
 }
 
-TEST(TcpOpen, AddressesThatAreNoDottedIPv4) {
-    for (const char* address :
-         {"", "255.255.255.255", "meter.local", "300.1.1.1", "1.2.3.4.5", "localhost"}) {
-        Tmod07 link;
-        SetSocketLink(link, address, 10001);
-        EXPECT_FALSE(link.Open(1, 9600)) << address;
-        EXPECT_EQ(link.LastError(), kLinkBadIPAddress) << address;
-        EXPECT_EQ(link.ErrorText(), "Неверный формат IP-адреса [111]");
-        EXPECT_FALSE(link.IsOpen());
+TEST(TcpOpen, AddressesThatCanBeNoConverter) {
+    for (const char* address : {"", "255.255.255.255", "300.1.1.1", "1.2.3.4.5", "a..b"}) {
+        const LinkOpening opening = Connect(address, 10001);
+        EXPECT_FALSE(opening.link) << address;
+        EXPECT_EQ(opening.error, kLinkBadIPAddress) << address;
+        EXPECT_EQ(ErrorText(opening.error), "Неверный формат IP-адреса [111]");
     }
 }
 
 TEST(TcpOpen, RefusedConnection) {
-    Tmod07 link;
-    SetSocketLink(link, "127.0.0.1", ClosedPort());
-    EXPECT_FALSE(link.Open(1, 9600));
-    EXPECT_EQ(link.LastError(), kLinkConnect);
-    EXPECT_NE(link.ErrorDetail().find("нет соединения с 127.0.0.1:"), std::string::npos)
-        << link.ErrorDetail();
-    EXPECT_FALSE(link.IsOpen());
+    const LinkOpening opening = Connect("127.0.0.1", ClosedPort());
+    EXPECT_FALSE(opening.link);
+    EXPECT_EQ(opening.error, kLinkConnect);
+    EXPECT_NE(opening.detail.find("нет соединения с 127.0.0.1:"), std::string::npos)
+        << opening.detail;
 }
 
-TEST(TcpOpen, PortAndSpeedArgumentsAreNotUsed) {
+// A host name is looked up and each of its addresses tried: "localhost" may give ::1 first,
+// where the simulator does not listen. The COM port and speed play no part.
+TEST(TcpOpen, HostNameReachesTheConverter) {
     SimLine line(Wire::Tcp, OneMeter());
-    Tmod07 link;
-    SetSocketLink(link, "127.0.0.1", line.sim().TcpPort());
-    ASSERT_TRUE(link.Open(0, 0));
+    LinkConfig config = line.Config();
+    config.host = "localhost";
+    config.comPort = 0;
+    config.baudRate = 0;
+    const LinkOpening opening = OpenLink(config);
+    ASSERT_TRUE(opening.link) << opening.detail;
+    EXPECT_EQ(opening.link->Type(), LinkType::Tcp);
+    Tmod07 link(*opening.link, {50, 100, 2});
     EXPECT_EQ(link.ReadIdentification(1), "Vesko-Brena");
     EXPECT_EQ(line.sim().Stats().connections, 1);
 }

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "link/link_timing.h"
-#include "link/stop_request.h"
 #include "sim_line.h"
 #include "simulator/image_memory.h"
 
@@ -252,9 +251,9 @@ TEST_P(Exchange, StopRequestEndsTheWait) {
     ASSERT_TRUE(line.Open(1000, 3000, 5));
     std::array<std::uint8_t, 64> dest;
     dest.fill(kUntouched);
-    std::thread stopper([] {
+    std::thread stopper([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        StopRequested = true;
+        line.stop().request_stop();
     });
     const auto start = Clock::now();
     line.link().ReadFlashMemory(1, 0, 64, dest.data());
@@ -270,9 +269,9 @@ TEST(StopRequest, EndsThePauseBetweenAttempts) {
     SimLine line(Wire::Pty, WithFault(Fault::Checksum, 1000));
     ASSERT_TRUE(line.Open(50, 4000, 5));  // a pause of 4020 ms after each failure
     std::array<std::uint8_t, 4> dest{};
-    std::thread stopper([] {
+    std::thread stopper([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        StopRequested = true;
+        line.stop().request_stop();
     });
     const auto start = Clock::now();
     line.link().ReadFlashMemory(1, 0, 4, dest.data());
@@ -286,7 +285,7 @@ TEST(StopRequest, EndsThePauseBetweenAttempts) {
 TEST(StopRequest, AlreadySetSendsButTakesNothing) {
     SimLine line(Wire::Pty, OneMeter());
     ASSERT_TRUE(line.Open());
-    StopRequested = true;
+    line.stop().request_stop();
     EXPECT_EQ(line.link().ReadIdentification(1), "");
     EXPECT_EQ(line.link().LastError(), 0);
 }
@@ -298,7 +297,7 @@ TEST(Attempts, NoneMeansNoReplyNotSuccess) {
     line.link().ReadFlashMemory(1, 0, 4, dest.data());
     ASSERT_EQ(line.link().LastError(), 0);
 
-    line.link().SetPacketRetry(0);
+    line.link().SetDelays({50, 100, 0});
     dest.fill(kUntouched);
     line.link().ReadFlashMemory(1, 64, 4, dest.data());
     EXPECT_EQ(line.link().LastError(), kLinkTimeout);
@@ -306,24 +305,25 @@ TEST(Attempts, NoneMeansNoReplyNotSuccess) {
     for (const std::uint8_t b : dest) ASSERT_EQ(b, kUntouched);
 }
 
-TEST(ClosedComponent, ReadsFailWithTheLinksCode) {
+// A line its owner closed fails every read at once with its kind's code, copying nothing.
+TEST(ClosedLine, ReadsFailWithTheLinksCode) {
     const struct {
-        bool socket;
+        Wire wire;
         std::int32_t code;
-    } cases[] = {{false, kLinkTimeout}, {true, kLinkInvalidSocket}};
+    } cases[] = {{Wire::Pty, kLinkTimeout}, {Wire::Tcp, kLinkInvalidSocket}};
     for (const auto& c : cases) {
-        Tmod07 link;
-        link.SetUseSocket(c.socket);
-        link.SetPacketRetry(3);
-        link.SetPacketConst(5000);
+        SimLine line(c.wire, OneMeter());
+        ASSERT_TRUE(line.Open(50, 5000, 3));
+        line.Close();
         std::array<std::uint8_t, 4> dest;
         dest.fill(kUntouched);
         const auto start = Clock::now();
-        link.ReadTimerMemory(1, 0, 4, dest.data());
-        EXPECT_EQ(link.LastError(), c.code);
-        EXPECT_FALSE(link.IsOpen());
+        line.link().ReadTimerMemory(1, 0, 4, dest.data());
+        EXPECT_EQ(line.link().LastError(), c.code);
+        EXPECT_FALSE(line.IsOpen());
         EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1000));
         for (const std::uint8_t b : dest) ASSERT_EQ(b, kUntouched);
+        EXPECT_TRUE(line.sim().Stats().frames.empty());
     }
 }
 

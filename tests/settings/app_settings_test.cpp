@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         StartUpCase{"ConnectMode7", "[Settings]\nConnectMode=7\n",
                     [](auto& s) { EXPECT_EQ(s.connectMode, LinkType::Serial); }},
         StartUpCase{"ConnectMode2", "[Settings]\nConnectMode=2\n",
-                    [](auto& s) { EXPECT_EQ(s.connectMode, LinkType::Ethernet); }},
+                    [](auto& s) { EXPECT_EQ(s.connectMode, LinkType::Tcp); }},
         StartUpCase{"ConnectMode257IsOneByteModem", "[Settings]\nConnectMode=257\n",
                     [](auto& s) { EXPECT_EQ(s.connectMode, LinkType::Modem); }},
         StartUpCase{"ComB200WithoutSerial", "[Recommended]\nComB=200\n",
@@ -164,7 +164,7 @@ TEST(LinkHelpers, DelayTripleFollowsTheLinkType) {
     s.ethernet = {7, 8, 9};
     EXPECT_EQ(LinkDelays(s, LinkType::Serial), (DelayTriple{1, 2, 3}));
     EXPECT_EQ(LinkDelays(s, LinkType::Modem), (DelayTriple{4, 5, 6}));
-    EXPECT_EQ(LinkDelays(s, LinkType::Ethernet), (DelayTriple{7, 8, 9}));
+    EXPECT_EQ(LinkDelays(s, LinkType::Tcp), (DelayTriple{7, 8, 9}));
 }
 
 TEST(LinkHelpers, BaudRateTable) {
@@ -176,7 +176,7 @@ TEST(LinkHelpers, BaudRateTable) {
 
 TEST_F(AppSettingsTest, ConnectionDialogWritesItsKeysInOrder) {
     AppSettings s = DefaultAppSettings();
-    s.connectMode = LinkType::Ethernet;
+    s.connectMode = LinkType::Tcp;
     s.phoneNo = "8(017)123";
     s.comPort = 3;
     s.baudRate = 6;
@@ -195,7 +195,7 @@ TEST_F(AppSettingsTest, ConnectionDialogWritesItsKeysInOrder) {
               "[Serial]\r\nByteConst=110\r\nPacketConst=410\r\nPacketRetry=4\r\n\r\n"
               "[Ethernet]\r\nByteConst=250\r\nPacketConst=1200\r\nPacketRetry=3\r\n");
     const AppSettings read = ReadAppSettings(ini);
-    EXPECT_EQ(read.connectMode, LinkType::Ethernet);
+    EXPECT_EQ(read.connectMode, LinkType::Tcp);
     EXPECT_EQ(read.phoneNo, s.phoneNo);
     EXPECT_EQ(read.comPort, 3);
     EXPECT_EQ(read.baudRate, 6);

@@ -17,6 +17,10 @@ void GuiReadObserver::InWindowThread(Call&& call) {
                                   Qt::BlockingQueuedConnection);
 }
 
+void GuiReadObserver::JobStarted() {
+    InWindowThread([&] { windows_.JobStarted(); });
+}
+
 void GuiReadObserver::AddLogLine(const std::string& text) {
     InWindowThread([&] { windows_.AddLogLine(text); });
 }
@@ -37,14 +41,6 @@ void GuiReadObserver::SetProgressPosition(int position) {
     InWindowThread([&] { windows_.SetProgressPosition(position); });
 }
 
-void GuiReadObserver::DisableControls() {
-    InWindowThread([&] { windows_.DisableControls(); });
-}
-
-void GuiReadObserver::EnableControls() {
-    InWindowThread([&] { windows_.EnableControls(); });
-}
-
 void GuiReadObserver::DeliverStatistics(const std::uint8_t* buffer, Model model,
                                         const std::string& caption) {
     InWindowThread([&] { windows_.DeliverStatistics(buffer, model, caption); });
@@ -54,8 +50,8 @@ void GuiReadObserver::DeliverCurrentReadings(const std::uint8_t* timer, Model mo
     InWindowThread([&] { windows_.DeliverCurrentReadings(timer, model); });
 }
 
-void GuiReadObserver::MarkTekFormDone() {
-    InWindowThread([&] { windows_.MarkTekFormDone(); });
+void GuiReadObserver::JobEnded(JobOutcome outcome) {
+    InWindowThread([&] { windows_.JobEnded(outcome); });
 }
 
 }  // namespace quorlex

@@ -14,17 +14,16 @@ public:
     // windows: the receiver, used in the thread of `context` only.
     GuiReadObserver(ReadObserver& windows, QObject& context);
 
+    void JobStarted() override;
     void AddLogLine(const std::string& text) override;
     void ShowError(const std::string& text) override;
     void SetStatusText(const std::string& text) override;
     void SetProgressMax(int max) override;
     void SetProgressPosition(int position) override;
-    void DisableControls() override;
-    void EnableControls() override;
     void DeliverStatistics(const std::uint8_t* buffer, Model model,
                            const std::string& caption) override;
     void DeliverCurrentReadings(const std::uint8_t* timer, Model model) override;
-    void MarkTekFormDone() override;
+    void JobEnded(JobOutcome outcome) override;
 
 private:
     template <class Call>

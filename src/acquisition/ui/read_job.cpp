@@ -1,22 +1,12 @@
 #include "acquisition/ui/read_job.h"
 
 #include <QEventLoop>
-#include <QTimer>
 #include <system_error>
-
-#include "link/stop_request.h"
 
 namespace quorlex {
 
-namespace {
-
-// Often enough to reach the job at its first check after it has cleared the request.
-constexpr int kStopRepeatMs = 10;
-
-}  // namespace
-
-ReadJob::ReadJob(ReadObserver& windows, QObject* parent)
-    : QObject(parent), observer_(windows, *this), thread_(observer_) {}
+ReadJob::ReadJob(ReadRequest request, ReadObserver& windows, QObject* parent)
+    : QObject(parent), observer_(windows, *this), job_(std::move(request), observer_, stop_.get_token()) {}
 
 ReadJob::~ReadJob() {
     StopAndWait();
@@ -28,7 +18,7 @@ bool ReadJob::Start() {
     running_ = true;
     try {
         worker_ = std::thread([this] {
-            thread_.Run();
+            job_.Run();
             running_ = false;
             QMetaObject::invokeMethod(
                 this, [this] { emit finished(); }, Qt::QueuedConnection);
@@ -42,10 +32,7 @@ bool ReadJob::Start() {
 
 void ReadJob::StopAndWait() {
     if (!running_) return;
-    StopRequested = true;
-    QTimer again;
-    connect(&again, &QTimer::timeout, [] { StopRequested = true; });
-    again.start(kStopRepeatMs);
+    Stop();
     WaitServingWindows();
 }
 

@@ -1,10 +1,12 @@
 // One acquisition job run for the windows on a worker thread of its own. Its notifications
 // reach the windows through GuiReadObserver; finished() is emitted in the window thread once
-// the job is over, after which destroying the job joins its worker at once.
+// the job is over, after which destroying the job joins its worker at once. The job's stop is
+// its own: stopping it reaches no other job.
 #pragma once
 
 #include <QObject>
 #include <atomic>
+#include <stop_token>
 #include <thread>
 
 #include "acquisition/read_thread.h"
@@ -17,16 +19,17 @@ class ReadJob : public QObject {
 
 public:
     // windows: receives the notifications, in the thread that makes this job.
-    explicit ReadJob(ReadObserver& windows, QObject* parent = nullptr);
+    ReadJob(ReadRequest request, ReadObserver& windows, QObject* parent = nullptr);
     // A job still running is stopped first (StopAndWait).
     ~ReadJob() override;
 
-    TReadThread& thread() { return thread_; }
+    const ReadRequest& request() const { return job_.Request(); }
     // False when the worker thread cannot be created; nothing runs then.
     bool Start();
     bool Running() const { return running_; }
-    // Raises the stop request until the job is over, serving the windows meanwhile. A job
-    // clears the request when it starts, so one raised only once could come too early.
+    // Asks the job to stop; it ends at its next look, within about 20 ms of waiting.
+    void Stop() { stop_.request_stop(); }
+    // Stops the job and serves the windows until it is over.
     void StopAndWait();
 
 signals:
@@ -36,8 +39,9 @@ private:
     // Serves the window thread's events until the job is over.
     void WaitServingWindows();
 
+    std::stop_source stop_;
     GuiReadObserver observer_;
-    TReadThread thread_;
+    TReadThread job_;
     std::thread worker_;
     std::atomic<bool> running_{false};
 };

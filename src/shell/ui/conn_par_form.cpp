@@ -276,7 +276,7 @@ void TConnParForm::FormShow() {
         case LinkType::Modem:
             rbModem_->setChecked(true);
             break;
-        case LinkType::Ethernet:
+        case LinkType::Tcp:
             rbWinsock_->setChecked(true);
             break;
         case LinkType::Serial:
@@ -293,7 +293,7 @@ void TConnParForm::RBSerialClick() {
 }
 
 void TConnParForm::BOKClick() {
-    settings_.connectMode = rbWinsock_->isChecked() ? LinkType::Ethernet
+    settings_.connectMode = rbWinsock_->isChecked() ? LinkType::Tcp
                             : rbModem_->isChecked() ? LinkType::Modem
                                                     : LinkType::Serial;
     // Dialling and the initialisation string hold for this run only.

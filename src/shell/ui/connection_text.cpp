@@ -7,7 +7,7 @@ std::string ConnectionText(const AppSettings& settings) {
     switch (settings.connectMode) {
         case LinkType::Modem:
             return "Модем, COM" + port;
-        case LinkType::Ethernet:
+        case LinkType::Tcp:
             return settings.ipAddress + ":" + std::to_string(settings.ipPort);
         case LinkType::Serial:
             break;

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "acquisition/read_observer.h"
+#include "acquisition/read_request.h"
 #include "shell/app_settings.h"
 #include "shell/ini_file.h"
 #include "shell/program_folders.h"
@@ -73,17 +74,16 @@ public:
     void NetAddrSpinChange(int value);
 
     // What the acquisition job reports, in the window thread.
+    void JobStarted() override;
     void AddLogLine(const std::string& text) override;
     void ShowError(const std::string& text) override;
     void SetStatusText(const std::string& text) override;
     void SetProgressMax(int max) override;
     void SetProgressPosition(int position) override;
-    void DisableControls() override;
-    void EnableControls() override;
     void DeliverStatistics(const std::uint8_t* buffer, Model model,
                            const std::string& caption) override;
     void DeliverCurrentReadings(const std::uint8_t* timer, Model model) override;
-    void MarkTekFormDone() override;
+    void JobEnded(JobOutcome outcome) override;
 
     // What the program's parts and its tests look at.
     const AppSettings& settings() const { return settings_; }
@@ -134,8 +134,10 @@ private:
     void OpenDroppedFile(const QString& path);
 
     // Jobs.
-    ReadJob* PrepareJob();
-    void StartJob();
+    // An order of the kind on the settings' line, at the address box's address.
+    ReadRequest JobRequest(JobKind kind) const;
+    // Refused while a job runs: a second one would find the line taken.
+    void StartJob(ReadRequest request);
     void StartLastRecordsJob(std::int32_t hourCount, std::int32_t dayCount);
     void SetBusy(bool busy);
 

@@ -5,9 +5,8 @@
 #include <QProgressBar>
 #include <QSpinBox>
 
-#include "acquisition/job_setup.h"
 #include "acquisition/ui/read_job.h"
-#include "link/stop_request.h"
+#include "shell/read_order.h"
 #include "shell/ui/desktop.h"
 #include "shell/ui/log_child_form.h"
 #include "shell/ui/main_frm.h"
@@ -28,23 +27,21 @@ QString Text(const std::string& text) {
 
 }  // namespace
 
-ReadJob* TMainFrm::PrepareJob() {
+ReadRequest TMainFrm::JobRequest(JobKind kind) const {
+    ReadRequest request = ReadRequestFromSettings(settings_, kind, folders_.data);
+    request.address = std::uint8_t(netAddrSpin_->value());
+    return request;
+}
+
+void TMainFrm::StartJob(ReadRequest request) {
     if (lastJob_ && lastJob_->Running()) {
-        // One job at a time: a second one would find the line taken.
         Desktop().Message(this, MessageKind::Notice,
                           QStringLiteral("Идет опрос прибора. Дождитесь окончания текущей "
                                          "операции или остановите ее."));
-        return nullptr;
+        return;
     }
     lastJob_.reset();
-    lastJob_ = std::make_unique<ReadJob>(*this);
-    TReadThread& thread = lastJob_->thread();
-    SetJobFromSettings(thread, settings_, folders_.data);
-    thread.NetAddress = std::uint8_t(netAddrSpin_->value());
-    return lastJob_.get();
-}
-
-void TMainFrm::StartJob() {
+    lastJob_ = std::make_unique<ReadJob>(std::move(request), *this);
     if (lastJob_->Start()) return;
     lastJob_.reset();
     const QString text = QStringLiteral("Ошибка: Невозможно создать поток чтения статистики");
@@ -57,36 +54,28 @@ void TMainFrm::TBReadClick() {
                            readChoice_, this);
     if (dialog.exec() != QDialog::Accepted) return;
     readChoice_ = dialog.Choice();
-    ReadJob* job = PrepareJob();
-    if (!job) return;
-    job->thread().Selection = SelectionOf(readChoice_);
-    StartJob();
+    ReadRequest request = JobRequest(JobKind::Statistics);
+    request.selection = SelectionOf(readChoice_);
+    StartJob(std::move(request));
 }
 
 // The presets of the tool bar: the last records of one archive by the meter's pointers.
 void TMainFrm::StartLastRecordsJob(std::int32_t hourCount, std::int32_t dayCount) {
-    ReadJob* job = PrepareJob();
-    if (!job) return;
-    ReadSelection& selection = job->thread().Selection;
-    selection = ReadSelection{};
+    ReadRequest request = JobRequest(JobKind::Statistics);
+    ReadSelection& selection = request.selection;
     selection.ReadLast = true;
     selection.HourCount = hourCount;
     selection.DayCount = dayCount;
     selection.ReadHours = hourCount != 0;
     selection.ReadDays = dayCount != 0;
-    StartJob();
+    StartJob(std::move(request));
 }
 
 void TMainFrm::TBOneDayClick() { StartLastRecordsJob(25, 0); }
 
 void TMainFrm::TBOneMonthClick() { StartLastRecordsJob(0, 31); }
 
-void TMainFrm::ToolButtonReadTekClick() {
-    ReadJob* job = PrepareJob();
-    if (!job) return;
-    job->thread().CurrentMode = true;
-    StartJob();
-}
+void TMainFrm::ToolButtonReadTekClick() { StartJob(JobRequest(JobKind::CurrentReadings)); }
 
 void TMainFrm::NSearchClick() {
     if (settings_.connectMode == LinkType::Modem) {
@@ -95,13 +84,14 @@ void TMainFrm::NSearchClick() {
             QStringLiteral("Ошибка: Для модемных соединений данная функция не поддерживается"));
         return;
     }
-    ReadJob* job = PrepareJob();
-    if (!job) return;
-    job->thread().SearchMode = true;
-    StartJob();
+    StartJob(JobRequest(JobKind::Search));
 }
 
-void TMainFrm::ToolButtonStopClick() { StopRequested = true; }
+void TMainFrm::ToolButtonStopClick() {
+    if (lastJob_) lastJob_->Stop();
+}
+
+void TMainFrm::JobStarted() { SetBusy(true); }
 
 void TMainFrm::AddLogLine(const std::string& text) {
     if (log_) log_->AddLine(QString::fromStdString(text));
@@ -121,9 +111,7 @@ void TMainFrm::SetProgressMax(int max) { progress_->setMaximum(max); }
 
 void TMainFrm::SetProgressPosition(int position) { progress_->setValue(position); }
 
-void TMainFrm::DisableControls() { SetBusy(true); }
-
-void TMainFrm::EnableControls() { SetBusy(false); }
+void TMainFrm::JobEnded(JobOutcome) { SetBusy(false); }
 
 void TMainFrm::DeliverStatistics(const std::uint8_t* buffer, Model model,
                                  const std::string& caption) {
@@ -143,8 +131,6 @@ void TMainFrm::DeliverCurrentReadings(const std::uint8_t* timer, Model model) {
     window->LoadData(timer, model, SystemTypeNames(settings_, model));
     AddChild(window);
 }
-
-void TMainFrm::MarkTekFormDone() {}
 
 void TMainFrm::ToolButtonTekClick() {
     const TStatChildFrm* source = ActiveFilledStatWindow();

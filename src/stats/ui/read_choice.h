@@ -2,8 +2,8 @@
 // much of them. It outlives the dialog, so the last choice holds until the next OK.
 #pragma once
 
+#include "acquisition/read_request.h"
 #include "conversions/conversions.h"
-#include "acquisition/read_thread.h"
 
 namespace quorlex {
 

@@ -1,0 +1,46 @@
+// Which line leads to the meters and how it is driven: made once from the settings or the
+// command line, then handed to whatever opens the line (a read job, a line tool).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "link/link.h"
+#include "link/link_timing.h"
+
+namespace quorlex {
+
+// How a modem link dials.
+struct ModemDial {
+    std::string phoneNo;     // dialled as typed
+    bool pulseDial = false;  // "ATDP" instead of "ATDT"
+    std::string initString;  // sent after the reset when not empty
+    std::uint8_t dialAttempts = 3;
+    std::int32_t answerPolls = 60;  // polls of about a second for the answer to a dial command
+};
+
+struct LinkConfig {
+    LinkType type = LinkType::Serial;
+    // Serial and modem lines: the COM port's number (for messages) and its device.
+    int comPort = 1;
+    std::string device = "/dev/ttyS0";
+    std::int32_t baudRate = 9600;
+    // TCP: the converter's address (numeric or a host name) and port.
+    std::string host;
+    std::uint16_t port = 10001;
+
+    DelayTriple delays{100, 400, 5};  // of this kind of line
+    ModemDial dial;
+    ModemTimings modemTimings;  // the waits of the modem dialogue; tests shorten them
+};
+
+// Opens the COM port (direct line, modem) or connects to the converter. The modem is not
+// dialled here: see modem.h.
+LinkOpening OpenLink(const LinkConfig& config);
+
+// The message for a line that did not open: "Ошибка открытия порта COMn." or "Ошибка WINSOCK
+// соединения.", then "\r\nДополнительная информация: " with the code's text and, on a line of
+// its own, the reason in words a service engineer can act on.
+std::string OpenFailureMessage(const LinkConfig& config, const LinkOpening& opening);
+
+}  // namespace quorlex

@@ -1,0 +1,37 @@
+#include "shell/read_order.h"
+
+namespace quorlex {
+
+LinkConfig LinkConfigFromSettings(const AppSettings& settings) {
+    LinkConfig link;
+    // No port chosen (0) keeps COM1.
+    if (settings.comPort != 0) link.comPort = settings.comPort;
+    link.device = DevicePathOf(settings, link.comPort);
+    link.baudRate = BaudRateOf(settings.baudRate);
+    link.host = settings.ipAddress;
+    link.port = std::uint16_t(settings.ipPort);
+    link.dial.phoneNo = settings.phoneNo;
+    link.dial.pulseDial = !settings.tone;
+    link.dial.initString = settings.initString;
+    SetLinkType(link, settings, settings.connectMode);
+    return link;
+}
+
+void SetLinkType(LinkConfig& link, const AppSettings& settings, LinkType type) {
+    link.type = type;
+    link.delays = LinkDelays(settings, type);
+}
+
+ReadRequest ReadRequestFromSettings(const AppSettings& settings, JobKind kind,
+                                    const std::filesystem::path& dataFolder) {
+    ReadRequest request;
+    request.kind = kind;
+    request.link = LinkConfigFromSettings(settings);
+    request.address = std::uint8_t(settings.netAddress);
+    request.options.oldBrena = settings.oldBrena != 0;
+    request.options.storeVersion = settings.verOutput != 0;
+    request.dataFolder = dataFolder;
+    return request;
+}
+
+}  // namespace quorlex
