@@ -61,7 +61,8 @@ TEST_P(NoisyFullRead, IsByteIdenticalToTheMeter) {
     EXPECT_GT(heard, answered);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, NoisyFullRead, ::testing::Values(1u, 2u, 3u));
+INSTANTIATE_TEST_SUITE_P(Seeds, NoisyFullRead, ::testing::Values(1u, 2u, 3u),
+                         [](const auto& info) { return "Seed" + std::to_string(info.param); });
 
 TEST(ModemRead, DialsReadsAndHangsUp) {
     MeterConfig config = fixtures::DefaultBrena();

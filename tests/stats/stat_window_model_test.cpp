@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "case_names.h"
 #include "test_images.h"
 
 namespace quorlex {
@@ -77,6 +78,7 @@ TEST(StatWindow, DayOfHourlyRecordsIsOneLine) {
 }
 
 struct FullAreaCase {
+    const char* name;
     Model model;
     int hours, startHour;
     std::size_t lines;
@@ -90,11 +92,13 @@ TEST_P(FullHourlyAreaTest, ListsOneLinePerDay) {
     EXPECT_EQ(window.lines().size(), GetParam().lines);
     EXPECT_EQ(window.lines().front(), GetParam().model == Model::Orla ? "30/12/07" : "30.12.07");
 }
-INSTANTIATE_TEST_SUITE_P(StatWindow, FullHourlyAreaTest,
-                         ::testing::Values(FullAreaCase{Model::Brena, 864, 0, 36},
-                                           FullAreaCase{Model::Brena, 864, 5, 37},
-                                           FullAreaCase{Model::Orla, 1536, 0, 64},
-                                           FullAreaCase{Model::Orla, 1536, 13, 65}));
+INSTANTIATE_TEST_SUITE_P(
+    StatWindow, FullHourlyAreaTest,
+    ::testing::Values(FullAreaCase{"BrenaFromMidnight", Model::Brena, 864, 0, 36},
+                      FullAreaCase{"BrenaFrom5", Model::Brena, 864, 5, 37},
+                      FullAreaCase{"OrlaFromMidnight", Model::Orla, 1536, 0, 64},
+                      FullAreaCase{"OrlaFrom13", Model::Orla, 1536, 13, 65}),
+    testing::RowName);
 
 TEST(StatWindow, DailyListInTimeOrderWithDates) {
     StatImage image = testing::EmptyImage(Model::Orla);
@@ -199,6 +203,7 @@ TEST(StatWindow, ChangedSettingsApplyFromTheNextFill) {
 }
 
 struct PeriodCase {
+    const char* name;
     DataType type;
     Date beg, end, expectedEnd;
 };
@@ -212,12 +217,19 @@ TEST_P(PeriodTest, EndFollowsStart) {
 }
 INSTANTIATE_TEST_SUITE_P(
     StatWindow, PeriodTest,
-    ::testing::Values(PeriodCase{DataType::Daily, D(2008, 1, 1), D(2008, 2, 15), D(2008, 2, 1)},
-                      PeriodCase{DataType::Hourly, D(2008, 1, 1), D(2008, 2, 15), D(2008, 2, 1)},
-                      PeriodCase{DataType::Monthly, D(2008, 1, 1), D(2008, 2, 15), D(2008, 2, 15)},
-                      PeriodCase{DataType::Daily, D(2008, 1, 1), D(2008, 2, 1), D(2008, 2, 1)},
-                      PeriodCase{DataType::Daily, D(2008, 2, 10), D(2008, 2, 1), D(2008, 2, 10)},
-                      PeriodCase{DataType::Monthly, D(2009, 5, 1), D(2008, 2, 1), D(2009, 5, 1)}));
+    ::testing::Values(PeriodCase{"DailyLongerThan31DaysIsCut", DataType::Daily, D(2008, 1, 1),
+                                 D(2008, 2, 15), D(2008, 2, 1)},
+                      PeriodCase{"HourlyLongerThan31DaysIsCut", DataType::Hourly, D(2008, 1, 1),
+                                 D(2008, 2, 15), D(2008, 2, 1)},
+                      PeriodCase{"MonthlyIsNotCut", DataType::Monthly, D(2008, 1, 1),
+                                 D(2008, 2, 15), D(2008, 2, 15)},
+                      PeriodCase{"Daily31DaysIsKept", DataType::Daily, D(2008, 1, 1), D(2008, 2, 1),
+                                 D(2008, 2, 1)},
+                      PeriodCase{"DailyEndBeforeStartMovesToIt", DataType::Daily, D(2008, 2, 10),
+                                 D(2008, 2, 1), D(2008, 2, 10)},
+                      PeriodCase{"MonthlyEndBeforeStartMovesToIt", DataType::Monthly, D(2009, 5, 1),
+                                 D(2008, 2, 1), D(2009, 5, 1)}),
+    testing::RowName);
 
 TEST(StatWindow, PeriodSelectsDailyLinesBetweenBothDates) {
     StatImage image = testing::EmptyImage(Model::Brena);
