@@ -19,7 +19,7 @@ int RunDays(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     const Date anyDay{std::chrono::year{2000}, std::chrono::January, std::chrono::day{1}};
     StatWindowModel window(anyDay, {.hideFirst = options->has("hide-first"), .oldBrena = false});
     window.Fill(std::move(*image));
-    window.RadioButtonHClick(*area);
+    window.SetDataType(*area);
     for (const std::string& line : window.lines()) out << line << '\n';
     return kOk;
 }

@@ -63,6 +63,10 @@ void WriteF32BE(std::uint8_t* p, float v);
 float VolumeDivisor(std::uint8_t code);
 float HeatDivisor(std::uint8_t code);
 
+// A Vesko-Brena counts heat in MWh: its heat totals are divided by this as well as by their
+// heat divisor to be shown in Gcal.
+inline constexpr double kMWhPerGcal = 1.163;
+
 // As many decimals as fit the width: "123.4560" for width 7. "-----" for a non-number.
 std::string FormatDigits(std::uint8_t width, float value);
 // Fixed point, 7 significant digits, the given decimals. "-----" for a non-number.

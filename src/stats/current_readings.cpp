@@ -67,7 +67,7 @@ void FillBrenaSystem(const Timer& t, const SystemInfo& system, int column, Cells
         const std::uint8_t scale = t.byte(762 + j);
         const double volumeDivisor = VolumeDivisor(scale);
         if (k == 0 && system.type != 5) {
-            const double heatDivisor = double(HeatDivisor(scale)) * 1.163;
+            const double heatDivisor = double(HeatDivisor(scale)) * kMWhPerGcal;
             cells[kHeat][column] = Total(t.total(864 + 4 * j, 888 + 4 * j) / heatDivisor);
         }
         cells[kMass + k][column] = Total(t.total(816 + 4 * j, 840 + 4 * j) / volumeDivisor);

@@ -9,7 +9,6 @@ namespace quorlex {
 
 namespace {
 
-constexpr double kJoulesPerCalorie = 1.163;  // turns a Vesko-Brena energy total into Gcal
 constexpr double kSecondsPerHour = 3600.0;
 // A channel mask has eight bits; a Vesko-Brena record holds totals of six flow channels.
 constexpr int kMaskChannels = 8;
@@ -103,7 +102,7 @@ void DecodeBrena(const StatImage& image, const SystemInfo& sys, const RecordPair
         if (d < 1 || d > brena_timer::kFlowChannels) continue;
         // The previous record is scaled by the current record's code, as the meter does.
         const std::uint8_t code = r.byte(kScaleCode + d - 1);
-        const double heatDivisor = double(HeatDivisor(code)) * kJoulesPerCalorie;
+        const double heatDivisor = double(HeatDivisor(code)) * kMWhPerGcal;
         const double volumeDivisor = VolumeDivisor(code);
         SetTotal(pair, kHeatInt, kHeatFloat, d, heatDivisor, v.heat[k], v.heatInc[k]);
         SetTotal(pair, kMassInt, kMassFloat, d, volumeDivisor, v.mass[k], v.massInc[k]);

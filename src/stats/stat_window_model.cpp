@@ -126,7 +126,7 @@ std::array<bool, kMaxSystems> StatWindowModel::systemButtonsVisible() const {
 
 void StatWindowModel::ClearSelection() { std::fill(selected_.begin(), selected_.end(), false); }
 
-void StatWindowModel::BegDatePickerChange(Date begDate, Date endDate) {
+void StatWindowModel::SetPeriod(Date begDate, Date endDate) {
     begDate_ = begDate;
     endDate_ = endDate;
     if (endDate_ < begDate_) endDate_ = begDate_;
@@ -161,7 +161,7 @@ void StatWindowModel::SelectLines(const std::vector<int>& lines) {
     }
 }
 
-void StatWindowModel::StatListBoxClick() {
+void StatWindowModel::SetPeriodFromSelection() {
     // A key that is no calendar date (31.02) leaves the picker as it is.
     const auto setDate = [](Date& picker, PackedStamp key) {
         if (const auto date = StampToDate(key)) picker = *date;
@@ -181,18 +181,18 @@ void StatWindowModel::StatListBoxClick() {
     setDate(endDate_, largest);
 }
 
-void StatWindowModel::RadioButtonHClick(DataType checked) {
+void StatWindowModel::SetDataType(DataType type) {
     rememberedDay_.clear();
     const std::vector<int> lines = selectedLines();
     if (dataType_ == DataType::Daily && !lines.empty()) rememberedDay_ = lines_[lines.front()];
-    dataType_ = checked;
+    dataType_ = type;
     FillList();
-    BegDatePickerChange(begDate_, endDate_);
+    SetPeriod(begDate_, endDate_);
 }
 
-void StatWindowModel::ButtonS1Click(int tag) {
-    if (reportBusy_ || tag < 1 || tag > kMaxSystems) return;
-    currentSystem_ = tag;
+void StatWindowModel::SelectSystem(int system) {
+    if (reportBusy_ || system < 1 || system > kMaxSystems) return;
+    currentSystem_ = system;
 }
 
 DecodedValues StatWindowModel::DecodeRecord(int position, int system) const {

@@ -1,6 +1,7 @@
 // The statistics window without its widgets: the image, its record index, the list of days,
-// the period, the data type and the system. A window shows this state and forwards the user's
-// actions to the handlers, which keep the list, its selection and the pickers consistent.
+// the period, the data type and the system. A window shows this state and passes the user's
+// actions on to the setters below, which keep the list, its selection and the period
+// consistent.
 #pragma once
 
 #include <array>
@@ -34,17 +35,18 @@ public:
     // Rebuilds the device information, the system buttons, the list and its keys and dates.
     void FillList();
 
-    // Either picker changed: the end follows the start, a daily or hourly period spans at most
-    // 31 days, and the lines of the period are selected.
-    void BegDatePickerChange(Date begDate, Date endDate);
+    // The period as the pickers give it: the end follows the start, a daily or hourly period
+    // spans at most 31 days, and the lines of the period are selected.
+    void SetPeriod(Date begDate, Date endDate);
     // The list's selection as the user left it (line numbers); a single-selection list keeps
-    // only the last. Then StatListBoxClick copies it into the pickers.
+    // only the last. Then SetPeriodFromSelection makes it the period.
     void SelectLines(const std::vector<int>& lines);
-    void StatListBoxClick();
-    // A data-type radio button was checked; the selected day survives going to hourly.
-    void RadioButtonHClick(DataType checked);
-    // A system button (tag 1..6) was pressed; refused while a report is being made.
-    void ButtonS1Click(int tag);
+    // The period spans the dates of the selected lines (the start alone for hourly data).
+    void SetPeriodFromSelection();
+    // The data type and its list; the selected day survives going to hourly.
+    void SetDataType(DataType type);
+    // The current system (1..6); refused while a report is being made.
+    void SelectSystem(int system);
 
     // The settings dialog changed "HideFirst" or "OldBrena": they apply from the next FillList,
     // so that the lines on show keep the keys they were listed with.

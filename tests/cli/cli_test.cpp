@@ -4,8 +4,9 @@
 
 #include <algorithm>
 
-#include "conversions/conversions.h"
+#include "case_names.h"
 #include "cli_runner.h"
+#include "conversions/conversions.h"
 
 namespace quorlex {
 namespace {
@@ -247,7 +248,12 @@ INSTANTIATE_TEST_SUITE_P(
         std::vector<std::string>{"records", "FILE", "--area", "daily", "--system", "0"},
         std::vector<std::string>{"records", "FILE", "--area", "daily", "--system", "7"},
         std::vector<std::string>{"records", "FILE", "--area", "daily", "--system", "1x"},
-        std::vector<std::string>{"info", "--old-brena"}));
+        std::vector<std::string>{"info", "--old-brena"}),
+    [](const auto& info) {
+        std::string command;
+        for (const std::string& arg : info.param) command += arg + " ";
+        return command.empty() ? std::string("NoArguments") : testing::CaseNameFrom(command);
+    });
 
 }  // namespace
 }  // namespace quorlex

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "case_names.h"
 #include "shell/utf8_to_cp1251.h"
 #include "stats/cp1251.h"
 
@@ -7,6 +8,7 @@ namespace quorlex {
 namespace {
 
 struct CodecCase {
+    const char* name;
     std::string utf8;
     std::string cp1251;
 };
@@ -20,14 +22,16 @@ TEST_P(Cp1251Codec, EncodesAndDecodes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, Cp1251Codec,
-    ::testing::Values(CodecCase{"COM1=9600", "COM1=9600"},
-                      CodecCase{"Абонент", "\xC0\xE1\xEE\xED\xE5\xED\xF2"},
-                      CodecCase{"яЯ", "\xFF\xDF"}, CodecCase{"Ёё№", "\xA8\xB8\xB9"},
+    ::testing::Values(CodecCase{"AsciiUnchanged", "COM1=9600", "COM1=9600"},
+                      CodecCase{"CyrillicWord", "Абонент", "\xC0\xE1\xEE\xED\xE5\xED\xF2"},
+                      CodecCase{"LastLetters", "яЯ", "\xFF\xDF"},
+                      CodecCase{"YoAndNumeroSign", "Ёё№", "\xA8\xB8\xB9"},
                       CodecCase{
-                          "«Тупиковая ГВС» — 5 °C",
+                          "GuillemetsDashAndDegree", "«Тупиковая ГВС» — 5 °C",
                           "\xAB\xD2\xF3\xEF\xE8\xEA\xEE\xE2\xE0\xFF \xC3\xC2\xD1\xBB \x97 5 \xB0"
                           "C"},
-                      CodecCase{"Ґґ€", "\xA5\xB4\x88"}));
+                      CodecCase{"UkrainianGheAndEuro", "Ґґ€", "\xA5\xB4\x88"}),
+    testing::RowName);
 
 TEST(Cp1251, EveryByteSurvivesARoundTrip) {
     std::string all;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "case_names.h"
 #include "temp_folder.h"
 
 namespace quorlex {
@@ -32,6 +33,7 @@ TEST_F(IniFileTest, FirstWriteCreatesTheFileAndItsFolder) {
 }
 
 struct IntegerCase {
+    const char* name;
     const char* stored;
     int expected;  // with the default 77
 };
@@ -45,13 +47,18 @@ TEST_P(IniIntegers, FollowTheNumberRules) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, IniIntegers,
-    ::testing::Values(IntegerCase{"16", 16}, IntegerCase{"0x10", 16}, IntegerCase{"0X1f", 31},
-                      IntegerCase{"-5", -5}, IntegerCase{"  42  ", 42}, IntegerCase{"\"7\"", 7},
-                      IntegerCase{"0xFFFFFFFF", -1}, IntegerCase{"2147483647", 2147483647},
-                      IntegerCase{"yes", 77}, IntegerCase{"", 77}, IntegerCase{"12abc", 77},
-                      IntegerCase{"0x", 77}, IntegerCase{"0xG1", 77},
-                      IntegerCase{"0x123456789", 77}, IntegerCase{"2147483648", 77},
-                      IntegerCase{"+5", 77}, IntegerCase{"1.5", 77}, IntegerCase{"- 5", 77}));
+    ::testing::Values(
+        IntegerCase{"Decimal", "16", 16}, IntegerCase{"Hex", "0x10", 16},
+        IntegerCase{"HexCapitalXMixedDigits", "0X1f", 31}, IntegerCase{"Negative", "-5", -5},
+        IntegerCase{"SpacesAround", "  42  ", 42}, IntegerCase{"Quoted", "\"7\"", 7},
+        IntegerCase{"Hex32BitsAllOnes", "0xFFFFFFFF", -1},
+        IntegerCase{"LargestInt", "2147483647", 2147483647}, IntegerCase{"Word", "yes", 77},
+        IntegerCase{"Empty", "", 77}, IntegerCase{"TrailingLetters", "12abc", 77},
+        IntegerCase{"HexWithoutDigits", "0x", 77}, IntegerCase{"HexBadDigit", "0xG1", 77},
+        IntegerCase{"HexBeyond32Bits", "0x123456789", 77},
+        IntegerCase{"BeyondLargestInt", "2147483648", 77}, IntegerCase{"PlusSign", "+5", 77},
+        IntegerCase{"Fraction", "1.5", 77}, IntegerCase{"SpaceAfterMinus", "- 5", 77}),
+    testing::RowName);
 
 TEST_F(IniFileTest, BoolsAreIntegers) {
     WriteRaw(File(), "[S]\nA=1\nB=0\nC=5\nD=yes\nE=-1\n");

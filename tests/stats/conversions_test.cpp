@@ -5,7 +5,9 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <string>
 
+#include "case_names.h"
 #include "test_images.h"
 
 namespace quorlex {
@@ -21,6 +23,7 @@ std::array<std::uint8_t, 4> Bytes(Stamp s) {
 }
 
 struct DayStep {
+    const char* name;
     Stamp from, to;
 };
 
@@ -30,13 +33,15 @@ TEST_P(NextDayTest, AdvancesOneCalendarDayKeepingTheHour) {
     NextDay(stamp.data());
     EXPECT_EQ(stamp, Bytes(GetParam().to));
 }
-INSTANTIATE_TEST_SUITE_P(Conversions, NextDayTest,
-                         ::testing::Values(DayStep{{7, 28, 2, 23}, {7, 1, 3, 23}},
-                                           DayStep{{7, 28, 2, 24}, {7, 29, 2, 24}},
-                                           DayStep{{23, 29, 2, 0}, {23, 1, 3, 0}},
-                                           DayStep{{0, 31, 12, 99}, {0, 1, 1, 0}},
-                                           DayStep{{5, 30, 4, 10}, {5, 1, 5, 10}},
-                                           DayStep{{5, 15, 6, 10}, {5, 16, 6, 10}}));
+INSTANTIATE_TEST_SUITE_P(
+    Conversions, NextDayTest,
+    ::testing::Values(DayStep{"February28OfACommonYear", {7, 28, 2, 23}, {7, 1, 3, 23}},
+                      DayStep{"February28OfALeapYear", {7, 28, 2, 24}, {7, 29, 2, 24}},
+                      DayStep{"February29Of2000", {23, 29, 2, 0}, {23, 1, 3, 0}},
+                      DayStep{"YearEnd99To00", {0, 31, 12, 99}, {0, 1, 1, 0}},
+                      DayStep{"EndOfA30DayMonth", {5, 30, 4, 10}, {5, 1, 5, 10}},
+                      DayStep{"MidMonth", {5, 15, 6, 10}, {5, 16, 6, 10}}),
+    testing::RowName);
 
 class PrevDayTest : public ::testing::TestWithParam<DayStep> {};
 TEST_P(PrevDayTest, MovesBackOneCalendarDayKeepingTheHour) {
@@ -44,14 +49,17 @@ TEST_P(PrevDayTest, MovesBackOneCalendarDayKeepingTheHour) {
     PrevDay(stamp.data());
     EXPECT_EQ(stamp, Bytes(GetParam().to));
 }
-INSTANTIATE_TEST_SUITE_P(Conversions, PrevDayTest,
-                         ::testing::Values(DayStep{{9, 1, 3, 24}, {9, 29, 2, 24}},
-                                           DayStep{{9, 1, 3, 23}, {9, 28, 2, 23}},
-                                           DayStep{{0, 1, 1, 0}, {0, 31, 12, 99}},
-                                           DayStep{{0, 1, 5, 11}, {0, 30, 4, 11}},
-                                           DayStep{{0, 17, 3, 8}, {0, 16, 3, 8}}));
+INSTANTIATE_TEST_SUITE_P(
+    Conversions, PrevDayTest,
+    ::testing::Values(DayStep{"March1OfALeapYear", {9, 1, 3, 24}, {9, 29, 2, 24}},
+                      DayStep{"March1OfACommonYear", {9, 1, 3, 23}, {9, 28, 2, 23}},
+                      DayStep{"YearStart00To99", {0, 1, 1, 0}, {0, 31, 12, 99}},
+                      DayStep{"AfterA30DayMonth", {0, 1, 5, 11}, {0, 30, 4, 11}},
+                      DayStep{"MidMonth", {0, 17, 3, 8}, {0, 16, 3, 8}}),
+    testing::RowName);
 
 struct StampDateCase {
+    const char* name;
     std::uint8_t day, month, year;
     bool valid;
 };
@@ -60,17 +68,22 @@ TEST_P(ValidStampDateTest, JudgesTheDecodedDigitsOnly) {
     const auto& c = GetParam();
     EXPECT_EQ(ValidStampDate(c.day, c.month, c.year), c.valid);
 }
-INSTANTIATE_TEST_SUITE_P(
-    Conversions, ValidStampDateTest,
-    ::testing::Values(StampDateCase{0x17, 0x03, 0x08, true}, StampDateCase{0x00, 0x03, 0x08, false},
-                      StampDateCase{0x32, 0x03, 0x08, false}, StampDateCase{0x31, 0x03, 0x08, true},
-                      StampDateCase{0x01, 0x00, 0x08, false},
-                      StampDateCase{0x01, 0x13, 0x08, false}, StampDateCase{0x01, 0x12, 0x99, true},
-                      StampDateCase{0x01, 0x01, 0x0A, true},
-                      StampDateCase{0x1A, 0x01, 0x08, true},  // 0x1A decodes to 20
-                      StampDateCase{0x31, 0x02, 0x08, true},  // no check against the month
-                      StampDateCase{0x01, 0x01, 0xA0, false},
-                      StampDateCase{0xFF, 0xFF, 0xFF, false}));
+INSTANTIATE_TEST_SUITE_P(Conversions, ValidStampDateTest,
+                         ::testing::Values(StampDateCase{"Ordinary", 0x17, 0x03, 0x08, true},
+                                           StampDateCase{"Day0", 0x00, 0x03, 0x08, false},
+                                           StampDateCase{"Day32", 0x32, 0x03, 0x08, false},
+                                           StampDateCase{"Day31", 0x31, 0x03, 0x08, true},
+                                           StampDateCase{"Month0", 0x01, 0x00, 0x08, false},
+                                           StampDateCase{"Month13", 0x01, 0x13, 0x08, false},
+                                           StampDateCase{"Year99", 0x01, 0x12, 0x99, true},
+                                           StampDateCase{"YearNibbleA", 0x01, 0x01, 0x0A, true},
+                                           StampDateCase{"DayNibbleA", 0x1A, 0x01, 0x08,
+                                                         true},  // 0x1A decodes to 20
+                                           // no check against the month
+                                           StampDateCase{"February31", 0x31, 0x02, 0x08, true},
+                                           StampDateCase{"Year100", 0x01, 0x01, 0xA0, false},
+                                           StampDateCase{"AllOnes", 0xFF, 0xFF, 0xFF, false}),
+                         testing::RowName);
 
 TEST(Conversions, BcdDecodesWithoutCheckingNibbles) {
     EXPECT_EQ(BcdToByte(0x42), 42);
@@ -131,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(Conversions, DivisorTest,
                                            DivisorCase{2, 1, 10}, DivisorCase{3, 10, 100},
                                            DivisorCase{4, 100, 1000}, DivisorCase{5, 1000, 10000},
                                            DivisorCase{6, 1, 100000}, DivisorCase{7, 1, 1},
-                                           DivisorCase{255, 1, 1}));
+                                           DivisorCase{255, 1, 1}),
+                         [](const auto& info) { return "Code" + std::to_string(info.param.code); });
 
 TEST(Conversions, FormatsFitTheWidthOrDecimals) {
     EXPECT_EQ(FormatDigits(7, 123.456f), "123.4560");

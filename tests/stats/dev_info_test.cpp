@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "case_names.h"
 #include "conversions/conversions.h"
 #include "test_images.h"
 
@@ -46,7 +49,11 @@ INSTANTIATE_TEST_SUITE_P(
     DevInfo, SystemCountTest,
     ::testing::Values(std::tuple(Model::Brena, 6, 6), std::tuple(Model::Brena, 7, 0),
                       std::tuple(Model::Brena, 255, 0), std::tuple(Model::Orla, 4, 4),
-                      std::tuple(Model::Orla, 5, 0), std::tuple(Model::Orla, 6, 0)));
+                      std::tuple(Model::Orla, 5, 0), std::tuple(Model::Orla, 6, 0)),
+    [](const auto& info) {
+        return testing::ModelCaseName(std::get<0>(info.param)) + "_Count" +
+               std::to_string(std::get<1>(info.param));
+    });
 
 TEST(DevInfo, BrenaChannelsFollowTheMaskBits) {
     StatImage image = Brena();
@@ -65,6 +72,7 @@ TEST(DevInfo, BrenaChannelsFollowTheMaskBits) {
 }
 
 struct LinkCase {
+    const char* name;
     std::uint8_t type, ownMask, linked, linkedMask;
     Channels flow;
     std::uint8_t linkedSystem;
@@ -85,17 +93,19 @@ TEST_P(BrenaLinkTest, LinkedSystemAppendsItsLowestFlowChannel) {
 }
 INSTANTIATE_TEST_SUITE_P(
     DevInfo, BrenaLinkTest,
-    ::testing::Values(LinkCase{8, 0x01, 2, 0x0C, {1, 3, 0, 0}, 2},
-                      LinkCase{5, 0x01, 2, 0x0C, {1, 0, 0, 0}, 0},  // flow meter: no link
-                      LinkCase{0, 0x01, 0, 0x0C, {1, 0, 0, 0}, 0},
-                      LinkCase{0, 0x00, 2, 0x80, {8, 0, 0, 0}, 2},
-                      LinkCase{0, 0x07, 2, 0x10, {1, 2, 3, 5}, 2},
+    ::testing::Values(LinkCase{"LowestLinkedChannelAppended", 8, 0x01, 2, 0x0C, {1, 3, 0, 0}, 2},
+                      // flow meter: no link
+                      LinkCase{"FlowMeterType", 5, 0x01, 2, 0x0C, {1, 0, 0, 0}, 0},
+                      LinkCase{"NoLinkedSystem", 0, 0x01, 0, 0x0C, {1, 0, 0, 0}, 0},
+                      LinkCase{"NoOwnChannel", 0, 0x00, 2, 0x80, {8, 0, 0, 0}, 2},
+                      LinkCase{"ThreeOwnChannels", 0, 0x07, 2, 0x10, {1, 2, 3, 5}, 2},
                       // Four own channels leave no place: the linked channel is dropped.
-                      LinkCase{0, 0x0F, 2, 0x10, {1, 2, 3, 4}, 0},
-                      LinkCase{0, 0xFF, 2, 0x10, {1, 2, 3, 4}, 0},
+                      LinkCase{"FourOwnChannels", 0, 0x0F, 2, 0x10, {1, 2, 3, 4}, 0},
+                      LinkCase{"EightOwnChannels", 0, 0xFF, 2, 0x10, {1, 2, 3, 4}, 0},
                       // A link to no system of the meter is damaged configuration.
-                      LinkCase{0, 0x01, 7, 0x10, {1, 0, 0, 0}, 0},
-                      LinkCase{0, 0x01, 255, 0x10, {1, 0, 0, 0}, 0}));
+                      LinkCase{"LinkToSystem7", 0, 0x01, 7, 0x10, {1, 0, 0, 0}, 0},
+                      LinkCase{"LinkToSystem255", 0, 0x01, 255, 0x10, {1, 0, 0, 0}, 0}),
+    testing::RowName);
 
 TEST(DevInfo, BrenaChannelMarksByBothRules) {
     StatImage image = Brena();
@@ -186,7 +196,8 @@ INSTANTIATE_TEST_SUITE_P(DevInfo, OrlaTypeTest,
                          ::testing::Values(OrlaTypeCase{0, 1, 0}, OrlaTypeCase{1, 1, 1},
                                            OrlaTypeCase{3, 1, 2}, OrlaTypeCase{8, 2, 2},
                                            OrlaTypeCase{10, 2, 3}, OrlaTypeCase{12, 3, 3},
-                                           OrlaTypeCase{13, 0, 0}, OrlaTypeCase{255, 0, 0}));
+                                           OrlaTypeCase{13, 0, 0}, OrlaTypeCase{255, 0, 0}),
+                         [](const auto& info) { return "Type" + std::to_string(info.param.type); });
 
 TEST(DevInfo, OrlaNominalDiameters) {
     StatImage image = Orla();

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <string>
 
+#include "case_names.h"
 #include "stats/record_index.h"
 #include "test_images.h"
 
@@ -16,6 +19,13 @@ using testing::RecordAt;
 using testing::Seal;
 
 constexpr int kBrenaDaily = 864, kOrlaDaily = 1536;
+
+// A case name from a label and a number in hex: ("Sum", 0x1FF, 3) gives "Sum1FF".
+std::string HexName(const char* label, unsigned value, int digits) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%s%0*X", label, digits, value);
+    return text;
+}
 
 // --- validity -------------------------------------------------------------------------------
 
@@ -42,9 +52,14 @@ INSTANTIATE_TEST_SUITE_P(Record, ChecksumTest,
                                            ChecksumCase{Model::Orla, 0x1FF, true},
                                            ChecksumCase{Model::Orla, 0x0FF, true},
                                            ChecksumCase{Model::Orla, 0x000, false},
-                                           ChecksumCase{Model::Orla, 0x100, false}));
+                                           ChecksumCase{Model::Orla, 0x100, false}),
+                         [](const auto& info) {
+                             return testing::ModelCaseName(info.param.model) + "_" +
+                                    HexName("Sum", info.param.sum, 3);
+                         });
 
 struct StampCase {
+    const char* name;
     std::uint8_t day, month, year;
     bool valid;
 };
@@ -65,11 +80,14 @@ TEST_P(ValidRecordTest, NeedsPlausibleDateAndChecksum) {
         EXPECT_FALSE(ValidRecord(image, offset));
     }
 }
-INSTANTIATE_TEST_SUITE_P(
-    Record, ValidRecordTest,
-    ::testing::Values(StampCase{0x17, 0x03, 0x08, true}, StampCase{0x32, 0x03, 0x08, false},
-                      StampCase{0x17, 0x13, 0x08, false}, StampCase{0x17, 0x03, 0x99, true},
-                      StampCase{0x1A, 0x03, 0x08, true}, StampCase{0x00, 0x00, 0x00, false}));
+INSTANTIATE_TEST_SUITE_P(Record, ValidRecordTest,
+                         ::testing::Values(StampCase{"Ordinary", 0x17, 0x03, 0x08, true},
+                                           StampCase{"Day32", 0x32, 0x03, 0x08, false},
+                                           StampCase{"Month13", 0x17, 0x13, 0x08, false},
+                                           StampCase{"Year99", 0x17, 0x03, 0x99, true},
+                                           StampCase{"DayNibbleA", 0x1A, 0x03, 0x08, true},
+                                           StampCase{"AllZero", 0x00, 0x00, 0x00, false}),
+                         testing::RowName);
 
 TEST(Record, EmptySlotsAreNeverValid) {
     const StatImage brena = testing::EmptyImage(Model::Brena),
@@ -246,7 +264,11 @@ INSTANTIATE_TEST_SUITE_P(
                       FlagsCase{0x04, 3600, "001000000010"}, FlagsCase{0x08, 3600, "000100000010"},
                       FlagsCase{0x10, 3600, "000010000100"}, FlagsCase{0x20, 3600, "000001001000"},
                       FlagsCase{0x40, 3600, "000000101000"}, FlagsCase{0x80, 3600, "000000011000"},
-                      FlagsCase{0xB5, 3600, "101011011111"}));
+                      FlagsCase{0xB5, 3600, "101011011111"}),
+    [](const auto& info) {
+        return HexName("Error", info.param.errorByte, 2) + "_Tnar" +
+               std::to_string(info.param.tnarSeconds);
+    });
 
 TEST(BrenaDecode, DailyRecordsNeedNearlyADayOfCountedTime) {
     StatImage image = testing::EmptyImage(Model::Brena);
@@ -390,7 +412,11 @@ INSTANTIATE_TEST_SUITE_P(
         OrlaFlagsCase{0x08, 0x0000, "001000000010"}, OrlaFlagsCase{0x10, 0x0000, "000100000010"},
         OrlaFlagsCase{0x20, 0x0000, "000001000010"}, OrlaFlagsCase{0x40, 0x0000, "000000000100"},
         OrlaFlagsCase{0x80, 0x0000, "000000000000"}, OrlaFlagsCase{0x00, 0x8000, "000000001000"},
-        OrlaFlagsCase{0x00, 0x0100, "000000001000"}, OrlaFlagsCase{0x00, 0x7E00, "000000000000"}));
+        OrlaFlagsCase{0x00, 0x0100, "000000001000"}, OrlaFlagsCase{0x00, 0x7E00, "000000000000"}),
+    [](const auto& info) {
+        return HexName("Error", info.param.errorByte, 2) +
+               HexName("_Word", info.param.errorWord, 4);
+    });
 
 TEST(OrlaDecode, ShortHourSetsTheTimeFlag) {
     StatImage image = testing::EmptyImage(Model::Orla);

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "case_names.h"
 #include "test_images.h"
 
 namespace quorlex {
@@ -24,6 +25,7 @@ StatImage MarkedImage() {
 }
 
 struct SizeCase {
+    const char* name;
     std::size_t size;
     LoadStatus status;
 };
@@ -50,10 +52,11 @@ TEST_P(LoadSizeTest, TheFileSizeDecidesWhatIsRead) {
     }
 }
 INSTANTIATE_TEST_SUITE_P(StatImage, LoadSizeTest,
-                         ::testing::Values(SizeCase{526336, LoadStatus::Complete},
-                                           SizeCase{524288, LoadStatus::FlashOnly},
-                                           SizeCase{526335, LoadStatus::FlashOnly},
-                                           SizeCase{600000, LoadStatus::FlashOnly}));
+                         ::testing::Values(SizeCase{"FlashAndTimer", 526336, LoadStatus::Complete},
+                                           SizeCase{"FlashOnly", 524288, LoadStatus::FlashOnly},
+                                           SizeCase{"OneByteShort", 526335, LoadStatus::FlashOnly},
+                                           SizeCase{"Oversized", 600000, LoadStatus::FlashOnly}),
+                         testing::RowName);
 
 TEST(StatImage, ShortFileIsRefusedAndTheImageKept) {
     TempDir dir;
@@ -95,14 +98,14 @@ TEST(StatImage, FolderCannotBeOpenedAndTheImageIsKept) {
 }
 
 struct ExtensionCase {
-    const char* name;
+    const char* fileName;
     Model model;
 };
 class ExtensionTest : public ::testing::TestWithParam<ExtensionCase> {};
 TEST_P(ExtensionTest, OnlyDotOrlaMeansVeskoOrla) {
-    EXPECT_EQ(ModelFromFileName(GetParam().name), GetParam().model);
+    EXPECT_EQ(ModelFromFileName(GetParam().fileName), GetParam().model);
     TempDir dir;
-    const std::string path = dir.file(GetParam().name);
+    const std::string path = dir.file(GetParam().fileName);
     WriteImageFile(path, MarkedImage(), kStatFileSize);
     StatImage image;
     ASSERT_TRUE(LoadStatFile(path, image).ok());
@@ -113,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ExtensionCase{"a.Orla", Model::Orla}, ExtensionCase{"a.b.Orla", Model::Orla},
                       ExtensionCase{"a.orla", Model::Brena}, ExtensionCase{"a.ORLA", Model::Brena},
                       ExtensionCase{"a.Brena", Model::Brena}, ExtensionCase{"a.dat", Model::Brena},
-                      ExtensionCase{"a", Model::Brena}, ExtensionCase{"a.Orla.bak", Model::Brena}));
+                      ExtensionCase{"a", Model::Brena}, ExtensionCase{"a.Orla.bak", Model::Brena}),
+    [](const auto& info) { return testing::CaseNameFrom(info.param.fileName); });
 
 TEST(StatImage, SaveWritesFlashThenTimerWhateverTheSourceSize) {
     TempDir dir;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "case_names.h"
 #include "test_images.h"
 
 namespace quorlex {
@@ -58,7 +59,7 @@ TEST(StatWindow, EmptyWindowStartsDailyOnSystemOneAndToday) {
     EXPECT_EQ(window.currentSystem(), 1);
     EXPECT_EQ(window.begDate(), kToday);
     EXPECT_EQ(window.endDate(), kToday);
-    window.RadioButtonHClick(DataType::Hourly);  // nothing to list, nothing fails
+    window.SetDataType(DataType::Hourly);  // nothing to list, nothing fails
     EXPECT_TRUE(window.lines().empty());
     EXPECT_TRUE(window.recordIndex().empty());
 }
@@ -68,7 +69,7 @@ TEST(StatWindow, DayOfHourlyRecordsIsOneLine) {
     PutHours(image, {0, 17, 3, 8}, 24);
     StatWindowModel window = Filled(std::move(image));
     EXPECT_TRUE(window.hasData());
-    window.RadioButtonHClick(DataType::Hourly);
+    window.SetDataType(DataType::Hourly);
     EXPECT_EQ(window.lines(), std::vector<std::string>{"17.03.08"});
     EXPECT_EQ(window.listKeys(), std::vector<PackedStamp>{0x08031700u});
     EXPECT_FALSE(window.multiSelect());
@@ -77,6 +78,7 @@ TEST(StatWindow, DayOfHourlyRecordsIsOneLine) {
 }
 
 struct FullAreaCase {
+    const char* name;
     Model model;
     int hours, startHour;
     std::size_t lines;
@@ -86,15 +88,17 @@ TEST_P(FullHourlyAreaTest, ListsOneLinePerDay) {
     StatImage image = testing::EmptyImage(GetParam().model);
     PutHours(image, {GetParam().startHour, 30, 12, 7}, GetParam().hours);
     StatWindowModel window = Filled(std::move(image));
-    window.RadioButtonHClick(DataType::Hourly);
+    window.SetDataType(DataType::Hourly);
     EXPECT_EQ(window.lines().size(), GetParam().lines);
     EXPECT_EQ(window.lines().front(), GetParam().model == Model::Orla ? "30/12/07" : "30.12.07");
 }
-INSTANTIATE_TEST_SUITE_P(StatWindow, FullHourlyAreaTest,
-                         ::testing::Values(FullAreaCase{Model::Brena, 864, 0, 36},
-                                           FullAreaCase{Model::Brena, 864, 5, 37},
-                                           FullAreaCase{Model::Orla, 1536, 0, 64},
-                                           FullAreaCase{Model::Orla, 1536, 13, 65}));
+INSTANTIATE_TEST_SUITE_P(
+    StatWindow, FullHourlyAreaTest,
+    ::testing::Values(FullAreaCase{"BrenaFromMidnight", Model::Brena, 864, 0, 36},
+                      FullAreaCase{"BrenaFrom5", Model::Brena, 864, 5, 37},
+                      FullAreaCase{"OrlaFromMidnight", Model::Orla, 1536, 0, 64},
+                      FullAreaCase{"OrlaFrom13", Model::Orla, 1536, 13, 65}),
+    testing::RowName);
 
 TEST(StatWindow, DailyListInTimeOrderWithDates) {
     StatImage image = testing::EmptyImage(Model::Orla);
@@ -130,13 +134,13 @@ TEST(StatWindow, NoCalendarDateIsListedButHasNoDate) {
     EXPECT_EQ(window.lines(), (std::vector<std::string>{"28.02.08", "31.02.08"}));
     EXPECT_EQ(window.entryDates()[1], std::nullopt);
 
-    window.BegDatePickerChange(D(2008, 1, 1), D(2008, 1, 2));
+    window.SetPeriod(D(2008, 1, 1), D(2008, 1, 2));
     window.SelectLines({1});
-    window.StatListBoxClick();  // the impossible day leaves both pickers
+    window.SetPeriodFromSelection();  // the impossible day leaves both pickers
     EXPECT_EQ(window.begDate(), D(2008, 1, 1));
     EXPECT_EQ(window.endDate(), D(2008, 1, 2));
     window.SelectLines({0, 1});
-    window.StatListBoxClick();
+    window.SetPeriodFromSelection();
     EXPECT_EQ(window.begDate(), D(2008, 2, 28));
     EXPECT_EQ(window.endDate(), D(2008, 1, 2));
 }
@@ -146,7 +150,7 @@ TEST(StatWindow, OrlaMonthlyListsAtMost120AndNeverSlotsBeyond121) {
     PutRecord(image, 2045, {0, 1, 1, 5});
     PutRecord(image, kOrlaMonthly + 3, {0, 1, 2, 9});
     StatWindowModel window = Filled(std::move(image));
-    window.RadioButtonHClick(DataType::Monthly);
+    window.SetDataType(DataType::Monthly);
     EXPECT_EQ(window.lines(), std::vector<std::string>{"01/02/09"});
     EXPECT_EQ(window.entryDates().size(), 120u);
 }
@@ -155,7 +159,7 @@ TEST(StatWindow, MonthlyLineCarriesTheDayTheMeterWrote) {
     StatImage image = testing::EmptyImage(Model::Brena);
     PutRecord(image, kBrenaMonthly, {0, 2, 4, 11});
     StatWindowModel window = Filled(std::move(image));
-    window.RadioButtonHClick(DataType::Monthly);
+    window.SetDataType(DataType::Monthly);
     EXPECT_EQ(window.lines(), std::vector<std::string>{"02.04.11"});
 }
 
@@ -167,15 +171,15 @@ TEST(StatWindow, HideFirstShiftsLinesAgainstKeys) {
     EXPECT_EQ(window.listKeys().size(), 4u);
     EXPECT_EQ(window.LineKey(0), 0x11051100u);
     window.SelectLines({0});
-    window.StatListBoxClick();
+    window.SetPeriodFromSelection();
     EXPECT_EQ(window.begDate(), D(2011, 5, 11));
     EXPECT_EQ(window.endDate(), D(2011, 5, 11));
 
-    window.BegDatePickerChange(D(2011, 5, 12), D(2011, 5, 20));
+    window.SetPeriod(D(2011, 5, 12), D(2011, 5, 20));
     EXPECT_EQ(window.selection(), (std::vector<bool>{false, true, true}));
 
     // The hourly list shows every day.
-    window.RadioButtonHClick(DataType::Hourly);
+    window.SetDataType(DataType::Hourly);
     EXPECT_TRUE(window.lines().empty());  // no hourly records
 }
 
@@ -188,7 +192,7 @@ TEST(StatWindow, ChangedSettingsApplyFromTheNextFill) {
     EXPECT_EQ(window.lines().size(), 4u);
     EXPECT_EQ(window.LineKey(0), 0x11051000u);
     window.SelectLines({0});
-    window.StatListBoxClick();
+    window.SetPeriodFromSelection();
     EXPECT_EQ(window.begDate(), D(2011, 5, 10));
 
     window.FillList();
@@ -199,39 +203,47 @@ TEST(StatWindow, ChangedSettingsApplyFromTheNextFill) {
 }
 
 struct PeriodCase {
+    const char* name;
     DataType type;
     Date beg, end, expectedEnd;
 };
 class PeriodTest : public ::testing::TestWithParam<PeriodCase> {};
 TEST_P(PeriodTest, EndFollowsStart) {
     StatWindowModel window(kToday);
-    window.RadioButtonHClick(GetParam().type);
-    window.BegDatePickerChange(GetParam().beg, GetParam().end);
+    window.SetDataType(GetParam().type);
+    window.SetPeriod(GetParam().beg, GetParam().end);
     EXPECT_EQ(window.begDate(), GetParam().beg);
     EXPECT_EQ(window.endDate(), GetParam().expectedEnd);
 }
 INSTANTIATE_TEST_SUITE_P(
     StatWindow, PeriodTest,
-    ::testing::Values(PeriodCase{DataType::Daily, D(2008, 1, 1), D(2008, 2, 15), D(2008, 2, 1)},
-                      PeriodCase{DataType::Hourly, D(2008, 1, 1), D(2008, 2, 15), D(2008, 2, 1)},
-                      PeriodCase{DataType::Monthly, D(2008, 1, 1), D(2008, 2, 15), D(2008, 2, 15)},
-                      PeriodCase{DataType::Daily, D(2008, 1, 1), D(2008, 2, 1), D(2008, 2, 1)},
-                      PeriodCase{DataType::Daily, D(2008, 2, 10), D(2008, 2, 1), D(2008, 2, 10)},
-                      PeriodCase{DataType::Monthly, D(2009, 5, 1), D(2008, 2, 1), D(2009, 5, 1)}));
+    ::testing::Values(PeriodCase{"DailyLongerThan31DaysIsCut", DataType::Daily, D(2008, 1, 1),
+                                 D(2008, 2, 15), D(2008, 2, 1)},
+                      PeriodCase{"HourlyLongerThan31DaysIsCut", DataType::Hourly, D(2008, 1, 1),
+                                 D(2008, 2, 15), D(2008, 2, 1)},
+                      PeriodCase{"MonthlyIsNotCut", DataType::Monthly, D(2008, 1, 1),
+                                 D(2008, 2, 15), D(2008, 2, 15)},
+                      PeriodCase{"Daily31DaysIsKept", DataType::Daily, D(2008, 1, 1), D(2008, 2, 1),
+                                 D(2008, 2, 1)},
+                      PeriodCase{"DailyEndBeforeStartMovesToIt", DataType::Daily, D(2008, 2, 10),
+                                 D(2008, 2, 1), D(2008, 2, 10)},
+                      PeriodCase{"MonthlyEndBeforeStartMovesToIt", DataType::Monthly, D(2009, 5, 1),
+                                 D(2008, 2, 1), D(2009, 5, 1)}),
+    testing::RowName);
 
 TEST(StatWindow, PeriodSelectsDailyLinesBetweenBothDates) {
     StatImage image = testing::EmptyImage(Model::Brena);
     PutDays(image, kBrenaDaily, {0, 30, 12, 10}, 5);  // 30.12.10 .. 03.01.11
     StatWindowModel window = Filled(std::move(image));
-    window.BegDatePickerChange(D(2010, 12, 31), D(2011, 1, 2));
+    window.SetPeriod(D(2010, 12, 31), D(2011, 1, 2));
     EXPECT_EQ(window.selectedLines(), (std::vector<int>{1, 2, 3}));
-    window.BegDatePickerChange(D(2012, 1, 1), D(2012, 1, 2));
+    window.SetPeriod(D(2012, 1, 1), D(2012, 1, 2));
     EXPECT_TRUE(window.selectedLines().empty());
     // The same days a century later are no days of this meter.
-    window.BegDatePickerChange(D(2110, 12, 31), D(2111, 1, 2));
+    window.SetPeriod(D(2110, 12, 31), D(2111, 1, 2));
     EXPECT_TRUE(window.selectedLines().empty());
-    window.RadioButtonHClick(DataType::Monthly);
-    window.BegDatePickerChange(D(2011, 1, 1), D(2150, 1, 1));
+    window.SetDataType(DataType::Monthly);
+    window.SetPeriod(D(2011, 1, 1), D(2150, 1, 1));
     EXPECT_TRUE(window.selectedLines().empty());  // no monthly records
 }
 
@@ -240,8 +252,8 @@ TEST(StatWindow, PeriodEndingBeyondTheCenturyKeepsItsStart) {
     PutRecord(image, kBrenaMonthly, {0, 1, 2, 99});
     PutRecord(image, kBrenaMonthly + 1, {0, 1, 3, 99});
     StatWindowModel window = Filled(std::move(image));
-    window.RadioButtonHClick(DataType::Monthly);
-    window.BegDatePickerChange(D(2099, 3, 1), D(2100, 6, 1));
+    window.SetDataType(DataType::Monthly);
+    window.SetPeriod(D(2099, 3, 1), D(2100, 6, 1));
     EXPECT_EQ(window.selectedLines(), std::vector<int>{1});
 }
 
@@ -249,10 +261,10 @@ TEST(StatWindow, HourlyStartBeforeTheCenturySelectsNothing) {
     StatImage image = testing::EmptyImage(Model::Brena);
     PutHours(image, {0, 1, 3, 99}, 24);
     StatWindowModel window = Filled(std::move(image));
-    window.RadioButtonHClick(DataType::Hourly);
-    window.BegDatePickerChange(D(2099, 3, 1), D(2099, 3, 1));
+    window.SetDataType(DataType::Hourly);
+    window.SetPeriod(D(2099, 3, 1), D(2099, 3, 1));
     EXPECT_EQ(window.selectedLines(), std::vector<int>{0});
-    window.BegDatePickerChange(D(1999, 3, 1), D(1999, 3, 1));
+    window.SetPeriod(D(1999, 3, 1), D(1999, 3, 1));
     EXPECT_TRUE(window.selectedLines().empty());
 }
 
@@ -261,11 +273,11 @@ TEST(StatWindow, SelectedDailyLinesFillThePickers) {
     PutDays(image, kBrenaDaily, {0, 20, 3, 11}, 10);
     StatWindowModel window = Filled(std::move(image));
     window.SelectLines({6, 2, 4});
-    window.StatListBoxClick();
+    window.SetPeriodFromSelection();
     EXPECT_EQ(window.begDate(), D(2011, 3, 22));
     EXPECT_EQ(window.endDate(), D(2011, 3, 26));
     window.SelectLines({});
-    window.StatListBoxClick();  // nothing selected: the pickers stay
+    window.SetPeriodFromSelection();  // nothing selected: the pickers stay
     EXPECT_EQ(window.begDate(), D(2011, 3, 22));
 }
 
@@ -273,14 +285,14 @@ TEST(StatWindow, HourlyListSelectsTheStartDayOnly) {
     StatImage image = testing::EmptyImage(Model::Orla);
     PutHours(image, {0, 1, 3, 8}, 72);
     StatWindowModel window = Filled(std::move(image));
-    window.RadioButtonHClick(DataType::Hourly);
-    window.BegDatePickerChange(D(2008, 3, 2), D(2008, 3, 3));
+    window.SetDataType(DataType::Hourly);
+    window.SetPeriod(D(2008, 3, 2), D(2008, 3, 3));
     EXPECT_EQ(window.selection(), (std::vector<bool>{false, true, false}));
     window.SelectLines({0, 2});  // a single-selection list keeps the last
     EXPECT_EQ(window.selectedLines(), std::vector<int>{2});
-    window.StatListBoxClick();
+    window.SetPeriodFromSelection();
     EXPECT_EQ(window.begDate(), D(2008, 3, 3));
-    window.BegDatePickerChange(D(2009, 1, 1), D(2009, 1, 1));
+    window.SetPeriod(D(2009, 1, 1), D(2009, 1, 1));
     EXPECT_TRUE(window.selectedLines().empty());
 }
 
@@ -290,15 +302,15 @@ TEST(StatWindow, GoingFromDailyToHourlyKeepsTheSelectedDay) {
     PutDays(image, kBrenaDaily, {0, 1, 3, 8}, 4);
     StatWindowModel window = Filled(std::move(image));
     window.SelectLines({2, 3});
-    window.StatListBoxClick();
-    window.RadioButtonHClick(DataType::Hourly);
+    window.SetPeriodFromSelection();
+    window.SetDataType(DataType::Hourly);
     EXPECT_EQ(window.rememberedDay(), "03.03.08");
     EXPECT_EQ(window.dataType(), DataType::Hourly);
     EXPECT_EQ(window.selectedLines(), std::vector<int>{2});
     EXPECT_EQ(window.begDate(), D(2008, 3, 3));
 
     // From hourly nothing is remembered.
-    window.RadioButtonHClick(DataType::Monthly);
+    window.SetDataType(DataType::Monthly);
     EXPECT_EQ(window.rememberedDay(), "");
 }
 
@@ -308,15 +320,15 @@ TEST(StatWindow, SystemButtonsFollowActiveSystemsAndReports) {
     StatWindowModel window = Filled(std::move(image));
     EXPECT_EQ(window.systemButtonsVisible(),
               (std::array<bool, 6>{true, true, true, false, false, false}));
-    window.ButtonS1Click(2);
+    window.SelectSystem(2);
     EXPECT_EQ(window.currentSystem(), 2);
     window.SetReportBusy(true);
-    window.ButtonS1Click(3);
+    window.SelectSystem(3);
     EXPECT_EQ(window.currentSystem(), 2);
     window.SetReportBusy(false);
-    window.ButtonS1Click(3);
+    window.SelectSystem(3);
     EXPECT_EQ(window.currentSystem(), 3);
-    window.ButtonS1Click(9);
+    window.SelectSystem(9);
     EXPECT_EQ(window.currentSystem(), 3);
 }
 

@@ -95,9 +95,10 @@ TConnParForm::TConnParForm(AppSettings& settings, IniFile& ini, QWidget* parent)
     : QDialog(parent),
       settings_(settings),
       ini_(ini),
-      rbSerial_(Named(new QRadioButton(QStringLiteral("RS-232/485"), this), "RBSerial")),
-      rbModem_(Named(new QRadioButton(QStringLiteral("     Модем"), this), "RBModem")),
-      rbWinsock_(Named(new QRadioButton(QStringLiteral("Ethernet (TCP/IP)"), this), "RBWinsock")),
+      serialLink_(Named(new QRadioButton(QStringLiteral("RS-232/485"), this), "RBSerial")),
+      modemLink_(Named(new QRadioButton(QStringLiteral("     Модем"), this), "RBModem")),
+      tcpLink_(
+          Named(new QRadioButton(QStringLiteral("Ethernet (TCP/IP)"), this), "RBWinsock")),
       pages_(Named(new QTabWidget(this), "PageControl")) {
     setObjectName(QStringLiteral("ConnParForm"));
     setWindowTitle(QStringLiteral("Параметры соединения"));
@@ -109,7 +110,7 @@ TConnParForm::TConnParForm(AppSettings& settings, IniFile& ini, QWidget* parent)
     auto* linkGroup = new QGroupBox(QStringLiteral(" Тип соединения "), this);
     auto* linkLayout = new QHBoxLayout(linkGroup);
     auto* linkButtons = new QButtonGroup(this);
-    for (QRadioButton* button : {rbSerial_, rbModem_, rbWinsock_}) {
+    for (QRadioButton* button : {serialLink_, modemLink_, tcpLink_}) {
         linkLayout->addWidget(button);
         linkButtons->addButton(button);
         connect(button, &QRadioButton::clicked, this, &TConnParForm::RBSerialClick);
@@ -150,37 +151,39 @@ TConnParForm::TConnParForm(AppSettings& settings, IniFile& ini, QWidget* parent)
 
 QWidget* TConnParForm::SerialPage() {
     auto* page = new QWidget;
-    cbPort_ = Named(new QComboBox(page), "CBPort");
-    for (int port = 1; port <= kPorts; ++port) cbPort_->addItem(QStringLiteral("COM%1").arg(port));
-    cbPort_->setMaxVisibleItems(16);
-    cbBaud_ = Named(new QComboBox(page), "CBBaud");
+    comPort_ = Named(new QComboBox(page), "CBPort");
+    for (int port = 1; port <= kPorts; ++port) comPort_->addItem(QStringLiteral("COM%1").arg(port));
+    comPort_->setMaxVisibleItems(16);
+    baudRate_ = Named(new QComboBox(page), "CBBaud");
     // Every speed of the baud-rate table, so that a stored 115200 survives an OK.
-    for (int index = 1; index <= 6; ++index) cbBaud_->addItem(QString::number(BaudRateOf(index)));
+    for (int index = 1; index <= 6; ++index) baudRate_->addItem(QString::number(BaudRateOf(index)));
 
     auto* portRow = new QHBoxLayout;
     portRow->addWidget(new QLabel(QStringLiteral("Порт"), page));
-    portRow->addWidget(cbPort_);
+    portRow->addWidget(comPort_);
     portRow->addWidget(new QLabel(QStringLiteral(","), page));
-    portRow->addWidget(cbBaud_);
+    portRow->addWidget(baudRate_);
     portRow->addWidget(new QLabel(QStringLiteral("бит/с"), page));
     portRow->addStretch();
 
     auto* modemGroup = new QGroupBox(QStringLiteral(" Модем "), page);
-    ePhone_ = Named(new QLineEdit(modemGroup), "EPhone");
-    eInit_ = Named(new QLineEdit(modemGroup), "EInit");
-    rbTone_ = Named(new QRadioButton(QStringLiteral("Тональный набор"), modemGroup), "RBTone");
-    rbPulse_ = Named(new QRadioButton(QStringLiteral("Импульсный набор"), modemGroup), "RBPulse");
-    rbTone_->setChecked(true);
+    phoneNumber_ = Named(new QLineEdit(modemGroup), "EPhone");
+    initString_ = Named(new QLineEdit(modemGroup), "EInit");
+    toneDialling_ =
+        Named(new QRadioButton(QStringLiteral("Тональный набор"), modemGroup), "RBTone");
+    pulseDialling_ =
+        Named(new QRadioButton(QStringLiteral("Импульсный набор"), modemGroup), "RBPulse");
+    toneDialling_->setChecked(true);
     auto* dialling = new QHBoxLayout;
-    dialling->addWidget(rbTone_);
-    dialling->addWidget(rbPulse_);
+    dialling->addWidget(toneDialling_);
+    dialling->addWidget(pulseDialling_);
     dialling->addStretch();
     auto* modemLayout = new QVBoxLayout(modemGroup);
     modemLayout->addWidget(new QLabel(QStringLiteral("Номер телефона"), modemGroup));
-    modemLayout->addWidget(ePhone_);
+    modemLayout->addWidget(phoneNumber_);
     modemLayout->addWidget(
         new QLabel(QStringLiteral("Строка инициализации (необязательная)"), modemGroup));
-    modemLayout->addWidget(eInit_);
+    modemLayout->addWidget(initString_);
     modemLayout->addLayout(dialling);
 
     auto* layout = new QVBoxLayout(page);
@@ -192,18 +195,18 @@ QWidget* TConnParForm::SerialPage() {
 
 QWidget* TConnParForm::TcpPage() {
     auto* page = new QWidget;
-    eIP_ = Named(new QLineEdit(page), "EIP");
-    eIP_->setMinimumWidth(120);
+    ipAddress_ = Named(new QLineEdit(page), "EIP");
+    ipAddress_->setMinimumWidth(120);
     // Every TCP port a converter may listen on; port 0 is no port to connect to.
-    udPort_ = Spin(page, QStringLiteral("UDPort"), 1, 65535, 1);
-    udPort_->setValue(10001);
+    ipPort_ = Spin(page, QStringLiteral("UDPort"), 1, 65535, 1);
+    ipPort_->setValue(10001);
 
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("IP адрес"), page), 0, 0);
     grid->addWidget(new QLabel(QStringLiteral("TCP порт"), page), 0, 2);
-    grid->addWidget(eIP_, 1, 0);
+    grid->addWidget(ipAddress_, 1, 0);
     grid->addWidget(new QLabel(QStringLiteral(":"), page), 1, 1);
-    grid->addWidget(udPort_, 1, 2);
+    grid->addWidget(ipPort_, 1, 2);
     grid->setColumnStretch(3, 1);
 
     auto* layout = new QVBoxLayout(page);
@@ -261,26 +264,26 @@ void TConnParForm::showEvent(QShowEvent* event) {
 }
 
 void TConnParForm::FormShow() {
-    rbTone_->setChecked(settings_.tone);
-    rbPulse_->setChecked(!settings_.tone);
-    eInit_->setText(QString::fromStdString(settings_.initString));
-    ePhone_->setText(QString::fromStdString(settings_.phoneNo));
-    SelectFromOne(cbPort_, settings_.comPort);
-    SelectFromOne(cbBaud_, settings_.baudRate);
+    toneDialling_->setChecked(settings_.tone);
+    pulseDialling_->setChecked(!settings_.tone);
+    initString_->setText(QString::fromStdString(settings_.initString));
+    phoneNumber_->setText(QString::fromStdString(settings_.phoneNo));
+    SelectFromOne(comPort_, settings_.comPort);
+    SelectFromOne(baudRate_, settings_.baudRate);
     serial_.Show(settings_.serial);
     modem_.Show(settings_.modem);
     winsock_.Show(settings_.ethernet);
-    eIP_->setText(QString::fromStdString(settings_.ipAddress));
-    udPort_->setValue(settings_.ipPort);
+    ipAddress_->setText(QString::fromStdString(settings_.ipAddress));
+    ipPort_->setValue(settings_.ipPort);
     switch (settings_.connectMode) {
         case LinkType::Modem:
-            rbModem_->setChecked(true);
+            modemLink_->setChecked(true);
             break;
         case LinkType::Tcp:
-            rbWinsock_->setChecked(true);
+            tcpLink_->setChecked(true);
             break;
         case LinkType::Serial:
-            rbSerial_->setChecked(true);
+            serialLink_->setChecked(true);
             break;
     }
     pages_->setCurrentIndex(0);
@@ -289,23 +292,23 @@ void TConnParForm::FormShow() {
 
 void TConnParForm::RBSerialClick() {
     const int tcpPage = 1;
-    pages_->setCurrentIndex(rbWinsock_->isChecked() ? tcpPage : 0);
+    pages_->setCurrentIndex(tcpLink_->isChecked() ? tcpPage : 0);
 }
 
 void TConnParForm::BOKClick() {
-    settings_.connectMode = rbWinsock_->isChecked() ? LinkType::Tcp
-                            : rbModem_->isChecked() ? LinkType::Modem
-                                                    : LinkType::Serial;
+    settings_.connectMode = tcpLink_->isChecked()     ? LinkType::Tcp
+                            : modemLink_->isChecked() ? LinkType::Modem
+                                                      : LinkType::Serial;
     // Dialling and the initialisation string hold for this run only.
-    settings_.tone = rbTone_->isChecked();
-    settings_.initString = eInit_->text().toStdString();
-    settings_.phoneNo = ePhone_->text().toStdString();
-    settings_.comPort = std::uint8_t(cbPort_->currentIndex() + 1);
-    settings_.baudRate = std::uint8_t(cbBaud_->currentIndex() + 1);
+    settings_.tone = toneDialling_->isChecked();
+    settings_.initString = initString_->text().toStdString();
+    settings_.phoneNo = phoneNumber_->text().toStdString();
+    settings_.comPort = std::uint8_t(comPort_->currentIndex() + 1);
+    settings_.baudRate = std::uint8_t(baudRate_->currentIndex() + 1);
     settings_.serial = serial_.Value();
     settings_.modem = modem_.Value();
-    settings_.ipAddress = eIP_->text().trimmed().toStdString();
-    settings_.ipPort = udPort_->value();
+    settings_.ipAddress = ipAddress_->text().trimmed().toStdString();
+    settings_.ipPort = ipPort_->value();
     settings_.ethernet = winsock_.Value();
     WriteConnectionSettings(ini_, settings_);
     accept();

@@ -36,7 +36,8 @@ TFormHiddenOpt::TFormHiddenOpt(AppSettings& settings, IniFile& ini, QWidget* par
                  QStringLiteral("Расшифровка статистики для устаревших версий Vesko-Brena***"))),
       hideFirst_(Switch(this, "CheckBoxHideFirst",
                         QStringLiteral("Не отображать первую запись архива (Ч,С,М)"))),
-      ver_(Switch(this, "CheckBoxVer", QStringLiteral("Выводить версию ПО прибора в отчете"))) {
+      verOutput_(
+          Switch(this, "CheckBoxVer", QStringLiteral("Выводить версию ПО прибора в отчете"))) {
     setObjectName(QStringLiteral("FormHiddenOpt"));
     setWindowTitle(QStringLiteral("Скрытые настройки"));
 
@@ -57,7 +58,7 @@ TFormHiddenOpt::TFormHiddenOpt(AppSettings& settings, IniFile& ini, QWidget* par
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(oldBrena_);
     layout->addWidget(hideFirst_);
-    layout->addWidget(ver_);
+    layout->addWidget(verOutput_);
     layout->addSpacing(10);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -71,12 +72,12 @@ void TFormHiddenOpt::showEvent(QShowEvent* event) {
 void TFormHiddenOpt::FormShow() {
     oldBrena_->setChecked(settings_.oldBrena != 0);
     hideFirst_->setChecked(settings_.hideFirst != 0);
-    ver_->setChecked(settings_.verOutput != 0);
+    verOutput_->setChecked(settings_.verOutput != 0);
 }
 
 void TFormHiddenOpt::bOKClick() {
     settings_.oldBrena = oldBrena_->isChecked() ? 1 : 0;
-    settings_.verOutput = ver_->isChecked() ? 1 : 0;
+    settings_.verOutput = verOutput_->isChecked() ? 1 : 0;
     settings_.hideFirst = hideFirst_->isChecked() ? 1 : 0;
     WriteHiddenOptions(ini_, settings_);
     accept();

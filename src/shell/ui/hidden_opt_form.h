@@ -31,7 +31,7 @@ private:
     IniFile& ini_;
     QCheckBox* oldBrena_;
     QCheckBox* hideFirst_;
-    QCheckBox* ver_;
+    QCheckBox* verOutput_;
 };
 
 }  // namespace quorlex

@@ -49,16 +49,16 @@ TSelectStatForm::TSelectStatForm(bool modemLink, bool autoDecDate, const ReadCho
       last_(Named(new QRadioButton(QStringLiteral("Последних"), this), "RadioButtonLast")),
       begPicker_(Picker(this, "BegPicker")),
       endPicker_(Picker(this, "EndPicker")),
-      editH_(Count(this, "EditH", 864, 24)),
-      editD_(Count(this, "EditD", 368, 30)),
-      checkH_(Named(new QCheckBox(QStringLiteral("Часовые"), this), "CheckBoxH")),
-      checkD_(Named(new QCheckBox(QStringLiteral("Суточные"), this), "CheckBoxD")),
-      checkM_(Named(new QCheckBox(QStringLiteral("Месячные"), this), "CheckBoxM")) {
+      lastHours_(Count(this, "EditH", 864, 24)),
+      lastDays_(Count(this, "EditD", 368, 30)),
+      readHours_(Named(new QCheckBox(QStringLiteral("Часовые"), this), "CheckBoxH")),
+      readDays_(Named(new QCheckBox(QStringLiteral("Суточные"), this), "CheckBoxD")),
+      readMonths_(Named(new QCheckBox(QStringLiteral("Месячные"), this), "CheckBoxM")) {
     setObjectName(QStringLiteral("SelectStatForm"));
     setWindowTitle(QStringLiteral("Параметры чтения"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     range_->setChecked(true);
-    checkD_->setChecked(true);
+    readDays_->setChecked(true);
 
     for (QRadioButton* button : {all_, range_, last_})
         connect(button, &QRadioButton::clicked, this, &TSelectStatForm::RadioButtonRangeClick);
@@ -77,17 +77,17 @@ TSelectStatForm::TSelectStatForm(bool modemLink, bool autoDecDate, const ReadCho
     grid->addLayout(period, 1, 1);
     grid->addWidget(last_, 2, 0);
     auto* counts = new QHBoxLayout;
-    counts->addWidget(editH_);
+    counts->addWidget(lastHours_);
     counts->addWidget(Named(new QLabel(QStringLiteral("час., "), this), "Label1"));
-    counts->addWidget(editD_);
+    counts->addWidget(lastDays_);
     counts->addWidget(Named(new QLabel(QStringLiteral("сут. записей "), this), "Label2"));
     counts->addStretch();
     grid->addLayout(counts, 2, 1);
 
     auto* areas = new QHBoxLayout;
-    areas->addWidget(checkH_);
-    areas->addWidget(checkD_);
-    areas->addWidget(checkM_);
+    areas->addWidget(readHours_);
+    areas->addWidget(readDays_);
+    areas->addWidget(readMonths_);
     areas->addStretch();
     auto* ok = Named(new QPushButton(QStringLiteral("O&K"), this), "OKButton");
     ok->setDefault(true);
@@ -127,8 +127,8 @@ void TSelectStatForm::RadioButtonRangeClick() {
     const bool last = last_->isChecked();
     begPicker_->setEnabled(range);
     endPicker_->setEnabled(range);
-    editH_->setEnabled(last);
-    editD_->setEnabled(last);
+    lastHours_->setEnabled(last);
+    lastDays_->setEnabled(last);
     if (range) {
         const QDate today = QDate::currentDate();
         const QSignalBlocker blockBeg(begPicker_);
@@ -136,7 +136,7 @@ void TSelectStatForm::RadioButtonRangeClick() {
         endPicker_->setDate(today);
         begPicker_->setDate(today.addDays(-kPeriodDays));
     }
-    if (last) editH_->setFocus();
+    if (last) lastHours_->setFocus();
 }
 
 void TSelectStatForm::BegPickerChange() {
@@ -153,13 +153,13 @@ ReadDialogState TSelectStatForm::State() const {
     state.scope = all_->isChecked()    ? ReadScope::All
                   : last_->isChecked() ? ReadScope::Last
                                        : ReadScope::Range;
-    state.hours = checkH_->isChecked();
-    state.days = checkD_->isChecked();
-    state.months = checkM_->isChecked();
+    state.hours = readHours_->isChecked();
+    state.days = readDays_->isChecked();
+    state.months = readMonths_->isChecked();
     state.begDate = ToDate(begPicker_->date());
     state.endDate = ToDate(endPicker_->date());
-    state.lastHours = editH_->value();
-    state.lastDays = editD_->value();
+    state.lastHours = lastHours_->value();
+    state.lastDays = lastDays_->value();
     state.autoDecDate = autoDecDate_;
     return state;
 }

@@ -45,11 +45,11 @@ private:
     QRadioButton* last_;
     QDateEdit* begPicker_;
     QDateEdit* endPicker_;
-    QSpinBox* editH_;
-    QSpinBox* editD_;
-    QCheckBox* checkH_;
-    QCheckBox* checkD_;
-    QCheckBox* checkM_;
+    QSpinBox* lastHours_;
+    QSpinBox* lastDays_;
+    QCheckBox* readHours_;
+    QCheckBox* readDays_;
+    QCheckBox* readMonths_;
 };
 
 }  // namespace quorlex

@@ -166,7 +166,7 @@ void TStatChildFrm::ShowSystems() {
 }
 
 void TStatChildFrm::BegDatePickerChange() {
-    model_.BegDatePickerChange(ToDate(begPicker_->date()), ToDate(endPicker_->date()));
+    model_.SetPeriod(ToDate(begPicker_->date()), ToDate(endPicker_->date()));
     ShowPickers();
     ShowSelection();
 }
@@ -176,7 +176,7 @@ void TStatChildFrm::StatListBoxClick() {
     for (int row = 0; row < list_->count(); ++row)
         if (list_->item(row)->isSelected()) lines.push_back(row);
     model_.SelectLines(lines);
-    model_.StatListBoxClick();
+    model_.SetPeriodFromSelection();
     ShowPickers();
 }
 
@@ -188,13 +188,13 @@ void TStatChildFrm::RadioButtonHClick() {
     const DataType checked = hourly_->isChecked()    ? DataType::Hourly
                              : monthly_->isChecked() ? DataType::Monthly
                                                      : DataType::Daily;
-    model_.RadioButtonHClick(checked);
+    model_.SetDataType(checked);
     ShowList();
     ShowPickers();
 }
 
 void TStatChildFrm::ButtonS1Click(int tag) {
-    model_.ButtonS1Click(tag);
+    model_.SelectSystem(tag);
     // A press refused while a report is being made springs back.
     systemButtons_[model_.currentSystem() - 1]->setChecked(true);
 }
