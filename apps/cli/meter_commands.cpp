@@ -11,6 +11,7 @@
 #include "shell/program_folders.h"
 #include "shell/read_order.h"
 #include "stats/current_readings.h"
+#include "stats/stat_file_save.h"
 #include "stats/timer_layout.h"
 #include "stop_on_signals.h"
 #include "terminal_observer.h"
@@ -62,12 +63,12 @@ std::string SavePartial(const ReadRequest& request, const StatImage& image, std:
         ReadU32BE(image.timer.data() + TimerPlacesOf(image.model).serialNumber);
     std::filesystem::path name = StatFileName(serial, LocalNow(), image.model);
     name.replace_extension(".partial" + std::string(ModelExtension(image.model)));
-    const std::string path = (request.dataFolder / name).string();
-    if (!SaveStatFile(path, image)) {
-        err << LogLine(CannotCreateMessage(path)) << '\n';
+    const SaveResult saved = SaveNewStatFile(request.dataFolder / name, image);
+    if (!saved) {
+        err << LogLine(CannotCreateMessage(saved.path, saved.error)) << '\n';
         return {};
     }
-    return path;
+    return saved.path;
 }
 
 }  // namespace

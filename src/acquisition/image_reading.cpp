@@ -6,7 +6,7 @@
 
 #include "acquisition/read_thread.h"
 #include "stats/record_layout.h"
-#include "stats/stat_image.h"
+#include "stats/stat_file_save.h"
 #include "stats/timer_layout.h"
 
 namespace quorlex {
@@ -257,26 +257,31 @@ bool TReadThread::ReadRange() {
 
 JobOutcome TReadThread::Finish() {
     const std::uint32_t serial = ReadU32BE(TimerRegion() + TimerPlacesOf(model_).serialNumber);
-    const std::string name =
-        (request_.dataFolder / StatFileName(serial, now_(), model_)).string();
-    StatImage image = StatImage::FromAcquisition(buffer_.data(), model_);
-    const bool saved = SaveStatFile(name, image);
-    if (saved) {
-        savedFile_ = name;
-    } else {
-        observer_.AddLogLine(CannotCreateMessage(name));
-    }
+    const SaveResult saved =
+        SaveNewStatFile(request_.dataFolder / StatFileName(serial, now_(), model_),
+                        StatImage::FromAcquisition(buffer_.data(), model_));
 
     const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(
                              std::chrono::steady_clock::now() - started_)
                              .count();
     char text[32];
     std::snprintf(text, sizeof text, "%.2d:%.2d)", int(elapsed / 60), int(elapsed % 60));
+    if (!saved) {
+        // What was read is not lost: it goes to the windows with a numbered caption, to be
+        // saved elsewhere, and the read counts as failed.
+        observer_.ShowError(CannotCreateMessage(saved.path, saved.error));
+        observer_.AddLogLine(std::string("Чтение статистики завершено, файл не сохранен (") + text);
+        Status("");
+        CloseLine();
+        Deliver("");
+        return End(JobOutcome::Failed);
+    }
+    savedFile_ = saved.path;
     observer_.AddLogLine(std::string("Чтение статистики успешно завершено (") + text);
     Status(std::string("Чтение статистики завершено (") + text);
     Status("");
     CloseLine();
-    Deliver("Статистика - " + name);
+    Deliver("Статистика - " + saved.path);
     return End(JobOutcome::Completed);
 }
 

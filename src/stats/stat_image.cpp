@@ -72,12 +72,4 @@ LoadResult LoadStatFile(const std::string& fileName, StatImage& image) {
     return {status, {}};
 }
 
-bool SaveStatFile(const std::string& fileName, const StatImage& image) {
-    File file(std::fopen(fileName.c_str(), "wb"));
-    if (!file) return false;
-    const bool written = std::fwrite(image.flash.data(), 1, kFlashSize, file.get()) == kFlashSize &&
-                         std::fwrite(image.timer.data(), 1, kTimerSize, file.get()) == kTimerSize;
-    return std::fclose(file.release()) == 0 && written;
-}
-
 }  // namespace quorlex

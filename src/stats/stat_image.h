@@ -40,9 +40,6 @@ struct LoadResult {
 // On failure the image is left unchanged.
 LoadResult LoadStatFile(const std::string& fileName, StatImage& image);
 
-// Writes flash then timer region: always 526336 bytes. False when the file cannot be written.
-bool SaveStatFile(const std::string& fileName, const StatImage& image);
-
 std::string CannotOpenMessage(const std::string& fileName);
 std::string CannotCreateMessage(const std::string& fileName);
 std::string WrongSizeMessage(const std::string& fileName);

@@ -439,10 +439,14 @@ TEST(OpenFailures, ACurrentReadingsJobThatCannotConnectTellsItIsOver) {
     EXPECT_EQ(observer.endings, std::vector<JobOutcome>{JobOutcome::Failed});
 }
 
-TEST(SavedFile, ThatCannotBeWrittenIsLoggedAndTheImageStillArrives) {
+// A file that cannot be written fails the read, says why, and still hands the image over
+// (with a numbered caption, to be saved elsewhere): nothing read is lost, nothing passes for
+// a success.
+TEST(SavedFile, ThatCannotBeWrittenFailsTheReadAndTheImageStillArrives) {
     MeterConfig config = DefaultBrena();
     fixtures::SetRunningDays(config, 1);
-    MeterLine line(Wire::Tcp, {Meter(config)});
+    const MeterMemory meter = BuildMeter(config);
+    MeterLine line(Wire::Tcp, {SimMeter(1, meter)});
     Job job(line);
     job.request.dataFolder = job.data.path() / "missing" / "folder";
     job.request.selection = Last(2, 1);
@@ -450,9 +454,43 @@ TEST(SavedFile, ThatCannotBeWrittenIsLoggedAndTheImageStillArrives) {
 
     const std::string name =
         (job.request.dataFolder / "00012345-2008-03-17@14-05.Brena").string();
-    EXPECT_TRUE(job.observer.Logged("Невозможно создать файл " + name));
-    EXPECT_EQ(job.observer.deliveries.size(), 1u);
+    EXPECT_EQ(job.thread->Outcome(), JobOutcome::Failed);
+    ASSERT_EQ(job.observer.errors.size(), 1u);
+    EXPECT_EQ(job.observer.errors[0], "Невозможно создать файл " + name + ": " +
+                                          std::generic_category().message(ENOENT));
+    EXPECT_TRUE(job.observer.LinesStartingWith("Чтение статистики успешно").empty());
+    EXPECT_EQ(job.observer.LinesStartingWith("Чтение статистики завершено, файл не сохранен (")
+                  .size(),
+              1u);
+    ASSERT_EQ(job.observer.deliveries.size(), 1u);
+    EXPECT_EQ(job.observer.deliveries[0].caption, "");
+    EXPECT_TRUE(job.observer.deliveries[0].image.timer == ImageAsRead(meter).timer);
     EXPECT_TRUE(job.thread->SavedFile().empty());
+    EXPECT_EQ(job.observer.endings, std::vector<JobOutcome>{JobOutcome::Failed});
+}
+
+// Two reads of the same minute keep both files: the second takes the name with "-2".
+TEST(SavedFile, ASecondReadOfTheSameMinuteKeepsTheFirst) {
+    MeterConfig config = DefaultBrena();
+    fixtures::SetRunningDays(config, 1);
+    MeterLine line(Wire::Tcp, {Meter(config)});
+    Job first(line);
+    first.request.selection = All();
+    first.Run();
+    Job second(line);
+    second.request.dataFolder = first.request.dataFolder;
+    second.request.selection = Last(1, 0);
+    second.Run();
+
+    const auto folder = first.request.dataFolder;
+    EXPECT_EQ(first.thread->SavedFile(), (folder / "00012345-2008-03-17@14-05.Brena").string());
+    EXPECT_EQ(second.thread->SavedFile(), (folder / "00012345-2008-03-17@14-05-2.Brena").string());
+    StatImage full, small;
+    ASSERT_TRUE(LoadStatFile(first.thread->SavedFile(), full).ok());
+    ASSERT_TRUE(LoadStatFile(second.thread->SavedFile(), small).ok());
+    EXPECT_FALSE(full.flash == small.flash) << "the full read was not replaced";
+    EXPECT_EQ(second.observer.deliveries.at(0).caption,
+              "Статистика - " + second.thread->SavedFile());
 }
 
 TEST(Search, FindsTheMetersOfTheLineInAddressOrder) {

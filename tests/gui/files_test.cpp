@@ -193,7 +193,8 @@ TEST_F(FilesTest, SaveThatCannotCreateTheFileSaysSo) {
     window->ToolButtonSaveClick();
     ASSERT_EQ(desktop.messages.size(), 1u);
     EXPECT_EQ(desktop.messages[0].kind, MessageKind::Error);
-    EXPECT_EQ(desktop.messages[0].text, "Невозможно создать файл " + path);
+    EXPECT_TRUE(desktop.messages[0].text.startsWith("Невозможно создать файл " + path + ": "))
+        << desktop.messages[0].text.toStdString();
 }
 
 TEST_F(FilesTest, SaveWithoutAStatisticsWindowDoesNothing) {

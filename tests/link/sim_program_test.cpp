@@ -12,7 +12,7 @@
 #include "link/link_config.h"
 #include "link/tmod07.h"
 #include "simulator/sim_options.h"
-#include "stats/stat_image.h"
+#include "stats/stat_file_save.h"
 
 namespace quorlex {
 namespace {

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "case_names.h"
+#include "stats/stat_file_save.h"
 #include "test_images.h"
 
 namespace quorlex {

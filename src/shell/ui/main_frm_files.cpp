@@ -9,6 +9,7 @@
 
 #include "shell/ui/desktop.h"
 #include "shell/ui/main_frm.h"
+#include "stats/stat_file_save.h"
 #include "stats/ui/stat_child_frm.h"
 
 namespace quorlex {
@@ -108,9 +109,10 @@ void TMainFrm::ToolButtonSaveClick() {
     const QString path =
         Desktop().SaveFileName(this, QStringLiteral("Сохранить файл"), QString(), filter, suffix);
     if (path.isEmpty()) return;
-    if (!SaveStatFile(FileSystemName(path), window->model().image()))
+    const SaveResult saved = SaveStatFile(FileSystemName(path), window->model().image());
+    if (!saved)
         Desktop().Message(this, MessageKind::Error,
-                          QString::fromStdString(CannotCreateMessage(path.toStdString())));
+                          QString::fromStdString(CannotCreateMessage(path.toStdString(), saved.error)));
 }
 
 }  // namespace quorlex

@@ -1,0 +1,112 @@
+// Statistics files are written whole or not at all, and a new read never replaces a file.
+#include "stats/stat_file_save.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+
+#include "temp_dir.h"
+
+namespace quorlex::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+StatImage Marked(std::uint8_t mark) {
+    StatImage image;
+    image.model = Model::Brena;
+    image.flash[0] = mark;
+    image.timer[kTimerSize - 1] = mark;
+    return image;
+}
+
+std::vector<std::string> Names(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(SaveNewStatFile, TakesTheFirstFreeNumberedName) {
+    TempDir dir;
+    const fs::path name = dir.path() / "00012345-2008-03-17@14-05.Brena";
+    for (std::uint8_t mark = 1; mark <= 3; ++mark) {
+        const SaveResult saved = SaveNewStatFile(name, Marked(mark));
+        ASSERT_TRUE(saved) << saved.error;
+    }
+    EXPECT_EQ(Names(dir.path()),
+              (std::vector<std::string>{"00012345-2008-03-17@14-05-2.Brena",
+                                        "00012345-2008-03-17@14-05-3.Brena",
+                                        "00012345-2008-03-17@14-05.Brena"}));
+    for (const auto& [file, mark] : {std::pair{"00012345-2008-03-17@14-05.Brena", 1},
+                                     std::pair{"00012345-2008-03-17@14-05-3.Brena", 3}}) {
+        StatImage back;
+        ASSERT_TRUE(LoadStatFile((dir.path() / file).string(), back).ok());
+        EXPECT_EQ(back.flash[0], mark) << file;
+        EXPECT_EQ(back.timer[kTimerSize - 1], mark) << file;
+        EXPECT_EQ(fs::file_size(dir.path() / file), kStatFileSize);
+    }
+}
+
+TEST(SaveStatFile, ReplacesWhatTheNameHeld) {
+    TempDir dir;
+    const fs::path name = dir.path() / "copy.Orla";
+    ASSERT_TRUE(SaveStatFile(name, Marked(1)));
+    ASSERT_TRUE(SaveStatFile(name, Marked(2)));
+    StatImage back;
+    ASSERT_TRUE(LoadStatFile(name.string(), back).ok());
+    EXPECT_EQ(back.flash[0], 2);
+    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"copy.Orla"});
+}
+
+// A folder that is missing or is a file: the system's reason, and nothing left behind.
+TEST(SaveNewStatFile, AFolderThatCannotTakeTheFile) {
+    TempDir dir;
+    std::ofstream(dir.path() / "plain").put('x');
+    const struct {
+        const char* name;
+        fs::path path;
+        int error;
+    } cases[] = {
+        {"missing folder", dir.path() / "missing" / "a.Brena", ENOENT},
+        {"folder is a file", dir.path() / "plain" / "a.Brena", ENOTDIR},
+    };
+    for (const auto& c : cases) {
+        const SaveResult saved = SaveNewStatFile(c.path, Marked(1));
+        EXPECT_FALSE(saved) << c.name;
+        EXPECT_EQ(saved.error, c.error) << c.name;
+        EXPECT_EQ(CannotCreateMessage(saved.path, saved.error),
+                  "Невозможно создать файл " + c.path.string() + ": " +
+                      std::generic_category().message(c.error));
+    }
+    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"plain"});
+}
+
+// A disc that takes only part of the file (a size limit stands in for a full disc): no file
+// under the name, no short file, no temporary file left behind.
+TEST(SaveNewStatFile, ADiscThatRunsFullLeavesNoShortFile) {
+    TempDir dir;
+    const fs::path name = dir.path() / "full.Brena";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{100000, 100000};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const SaveResult saved = SaveNewStatFile(name, Marked(1));
+        ::_exit(saved ? 0 : saved.error == EFBIG ? 1 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1) << "the write fails with the disc's reason";
+    EXPECT_TRUE(Names(dir.path()).empty());
+}
+
+}  // namespace
+}  // namespace quorlex::testing
