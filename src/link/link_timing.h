@@ -37,8 +37,16 @@ struct DelayTriple {
     bool operator==(const DelayTriple&) const = default;
 };
 
+// What the settings and the connection dialog allow: allowances of 10 to 10000 ms, 1 to 100
+// attempts. The waits below hold any value without overflow, taking more as this much.
+inline constexpr int kMinAllowanceMs = 10;
+inline constexpr int kMaxAllowanceMs = 10000;
+inline constexpr int kMaxAttempts = 100;
+
 // Read attempts a byte position got with allowance T: (T div 10) div 2 + 1, at least one.
-constexpr int ReadAttempts(int allowanceMs) { return std::max(1, allowanceMs / 10 / 2 + 1); }
+constexpr int ReadAttempts(int allowanceMs) {
+    return std::clamp(allowanceMs, 0, kMaxAllowanceMs) / 10 / 2 + 1;
+}
 
 // Longest wait for one reply byte with allowance T: the attempts times what each took.
 // A COM port's read took its own time before the sleep; a socket's returned at once.
@@ -50,7 +58,14 @@ constexpr int ByteWaitMs(LinkType type, int allowanceMs) {
 
 // Pause between two attempts of an exchange: (PacketConst div 20 + 1) steps of 20 ms.
 constexpr int RetryPauseSteps(int packetConstMs) {
-    return std::max(0, packetConstMs / kRetryPauseStepMs + 1);
+    return packetConstMs < 0 ? 0 : std::min(packetConstMs, kMaxAllowanceMs) / kRetryPauseStepMs + 1;
+}
+
+// After a failed attempt the meter may still answer it, late. Such replies come at most one
+// attempt's span (first-byte wait and pause) apart, so the line counts as quiet, and the next
+// request may go out, once nothing came for that span and a first-byte wait more.
+constexpr int DrainQuietMs(LinkType type, int packetConstMs) {
+    return 2 * ByteWaitMs(type, packetConstMs) + RetryPauseSteps(packetConstMs) * kRetryPauseStepMs;
 }
 
 // Pauses of the modem dialogue. The defaults are the dialogue's own; tests shorten them.

@@ -16,20 +16,19 @@ using std::chrono::milliseconds;
 
 enum class Wait { Byte, Timeout, Broken, Stopped };
 
-// Stray bytes before a reply restart the wait for its start byte; a line that never stops
-// sending them (another device talking, a wrong speed) would hold the job for ever, so an
-// attempt gives up after this many, several replies' worth.
+// A line that never stops sending stray bytes (another device talking, a wrong speed) ends an
+// attempt after this many, several replies' worth, besides its time.
 constexpr int kMaxNoiseBytes = 4096;
 
-// The next wait before the stop request is looked at again: at most 20 ms, never past deadline.
+// The next wait before the stop is looked at again: at most 20 ms, never past deadline.
 int NextSliceMs(Clock::time_point deadline) {
     const auto left = std::chrono::ceil<milliseconds>(deadline - Clock::now()).count();
     return static_cast<int>(std::clamp<decltype(left)>(left, 0, kStopPollMs));
 }
 
-// Waits up to allowanceMs for one byte, looking at the stop request between slices.
-Wait WaitForByte(Link& link, std::uint8_t& byte, int allowanceMs, const std::stop_token& stop) {
-    const auto deadline = Clock::now() + milliseconds(allowanceMs);
+// Waits for one byte until the deadline, looking at the stop between slices.
+Wait WaitForByteUntil(Link& link, std::uint8_t& byte, Clock::time_point deadline,
+                      const std::stop_token& stop) {
     for (;;) {
         if (stop.stop_requested()) return Wait::Stopped;
         switch (link.ReadByte(byte, NextSliceMs(deadline))) {
@@ -44,18 +43,18 @@ Wait WaitForByte(Link& link, std::uint8_t& byte, int allowanceMs, const std::sto
     }
 }
 
-// Collects one reply frame into rx; its code, or nothing when the stop request ended the wait.
-// Bytes before the start byte are noise and each restarts the first-byte allowance. A length
-// above 70 ends the frame at once, so rx never takes more than a whole reply.
-std::optional<std::int32_t> ReceiveReply(Link& link, int firstByteMs, int nextByteMs,
-                                         const std::stop_token& stop,
-                                         std::array<std::uint8_t, kMaxReplyFrame>& rx) {
-    std::size_t position = 0;
+Wait WaitForByte(Link& link, std::uint8_t& byte, int allowanceMs, const std::stop_token& stop) {
+    return WaitForByteUntil(link, byte, Clock::now() + milliseconds(allowanceMs), stop);
+}
+
+// Collects the rest of a frame whose start byte is in rx[0]; its code, or nothing on a stop.
+// A length above 70 ends the frame at once, so rx never takes more than a whole reply.
+std::optional<std::int32_t> ReceiveFrameBody(Link& link, int nextByteMs,
+                                             const std::stop_token& stop,
+                                             std::array<std::uint8_t, kMaxReplyFrame>& rx) {
     std::size_t length = kFrameOverhead;
-    int noise = 0;
-    while (position < length) {
-        std::uint8_t byte = 0;
-        switch (WaitForByte(link, byte, position == 0 ? firstByteMs : nextByteMs, stop)) {
+    for (std::size_t position = 1; position < length; ++position) {
+        switch (WaitForByte(link, rx[position], nextByteMs, stop)) {
             case Wait::Stopped:
                 return std::nullopt;
             case Wait::Timeout:
@@ -64,23 +63,62 @@ std::optional<std::int32_t> ReceiveReply(Link& link, int firstByteMs, int nextBy
             case Wait::Byte:
                 break;
         }
-        rx[position] = byte;
-        if (position == 0) {
-            if (byte == kReplyStart)
-                position = 1;
-            else if (++noise > kMaxNoiseBytes)
-                return kLinkTimeout;
-            continue;
-        }
+        const std::uint8_t byte = rx[position];
         if (position == kFrameLength) {
             if (byte > kMaxReplyData) return kLinkBadSize;
             length = kFrameOverhead + byte;
         }
         if (position == kFrameAddressCheck && (rx[kFrameAddress] ^ 0xFF) != byte)
             return kLinkBadAddress;
-        ++position;
     }
     return FrameChecksum(rx.data(), length - 1) == rx[length - 1] ? kLinkOk : kLinkBadChecksum;
+}
+
+// Collects the reply to a request to `address` into rx; its code, or nothing when the stop
+// ended the wait. Its start byte must come within firstByteMs of the request, whatever stray
+// bytes come before it, so that no line can hold an attempt longer than its allowances. A
+// sound frame from another meter is no answer: it is passed over and the wait goes on within
+// the same allowance. A request to address 0 may be answered under any address.
+std::optional<std::int32_t> ReceiveReply(Link& link, std::uint8_t address, int firstByteMs,
+                                         int nextByteMs, const std::stop_token& stop,
+                                         std::array<std::uint8_t, kMaxReplyFrame>& rx) {
+    const auto firstByteDeadline = Clock::now() + milliseconds(firstByteMs);
+    for (int noise = 0;;) {
+        switch (WaitForByteUntil(link, rx[0], firstByteDeadline, stop)) {
+            case Wait::Stopped:
+                return std::nullopt;
+            case Wait::Timeout:
+            case Wait::Broken:
+                return kLinkTimeout;
+            case Wait::Byte:
+                break;
+        }
+        if (rx[0] != kReplyStart) {
+            if (++noise > kMaxNoiseBytes) return kLinkTimeout;
+            continue;
+        }
+        const auto code = ReceiveFrameBody(link, nextByteMs, stop, rx);
+        if (code == kLinkOk && address != 0 && rx[kFrameAddress] != address) continue;
+        return code;
+    }
+}
+
+// Drops what the line still brings until it has been quiet for quietMs; false on a stop.
+// Bounded like an attempt: a line that never falls quiet is left after so many bytes.
+bool DrainLine(Link& link, int quietMs, const std::stop_token& stop) {
+    for (int dropped = 0; dropped <= kMaxNoiseBytes; ++dropped) {
+        std::uint8_t byte = 0;
+        switch (WaitForByte(link, byte, quietMs, stop)) {
+            case Wait::Stopped:
+                return false;
+            case Wait::Timeout:
+            case Wait::Broken:
+                return true;
+            case Wait::Byte:
+                break;
+        }
+    }
+    return true;
 }
 
 // The pause between two attempts; false when the stop request cut it short.
@@ -120,10 +158,20 @@ Tmod07::Outcome Tmod07::Exchange(std::uint8_t address, std::uint8_t command,
         BuildFrame(kRequestStart, address, command, subcommand, data, size, tx_.data());
     const int firstByteMs = ByteWaitMs(link_->Type(), delays_.packetConst);
     const int nextByteMs = ByteWaitMs(link_->Type(), delays_.byteConst);
+    // The reply to an earlier request of this meter may still be on its way: it must not pass
+    // for the answer to this one. Another meter's late reply is told apart by its address.
+    if (unanswered_ && (*unanswered_ == address || *unanswered_ == 0 || address == 0)) {
+        if (!DrainLine(*link_, DrainQuietMs(link_->Type(), delays_.packetConst), stop_)) {
+            lastError_ = kLinkOk;
+            return Outcome::Stopped;
+        }
+        unanswered_.reset();
+    }
+    const std::int32_t attempts = std::min(delays_.packetRetry, kMaxAttempts);
     for (std::int32_t attempt = 1;; ++attempt) {
         link_->Purge();
         lastError_ = link_->Write(tx_.data(), frameSize) == frameSize ? kLinkOk : kLinkSendFailed;
-        const auto received = ReceiveReply(*link_, firstByteMs, nextByteMs, stop_, rx_);
+        const auto received = ReceiveReply(*link_, address, firstByteMs, nextByteMs, stop_, rx_);
         if (!received) {
             lastError_ = kLinkOk;
             return Outcome::Stopped;
@@ -132,7 +180,8 @@ Tmod07::Outcome Tmod07::Exchange(std::uint8_t address, std::uint8_t command,
         // A reply shorter than asked would leave part of the destination to stale bytes.
         if (lastError_ == kLinkOk && rx_[kFrameLength] < minData) lastError_ = kLinkBadSize;
         if (lastError_ == kLinkOk) return Outcome::Replied;
-        if (attempt >= delays_.packetRetry) return Outcome::Failed;
+        if (lastError_ == kLinkTimeout) unanswered_ = address;
+        if (attempt >= attempts) return Outcome::Failed;
         if (!PauseBetweenAttempts(delays_.packetConst, stop_)) {
             lastError_ = kLinkOk;
             return Outcome::Stopped;

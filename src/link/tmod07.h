@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <stop_token>
 #include <string>
 
@@ -39,8 +40,12 @@ public:
     Tmod07(const Tmod07&) = delete;
     Tmod07& operator=(const Tmod07&) = delete;
 
-    // Moves the exchange to another line (the same one reopened after a break).
-    void SetLink(Link& link) { link_ = &link; }
+    // Moves the exchange to another line (the same one reopened after a break). A new TCP
+    // connection carries nothing of the old one's late replies.
+    void SetLink(Link& link) {
+        link_ = &link;
+        if (link.Type() == LinkType::Tcp) unanswered_.reset();
+    }
     void SetDelays(DelayTriple delays) { delays_ = delays; }
     const DelayTriple& Delays() const { return delays_; }
     bool StopRequested() const { return stop_.stop_requested(); }
@@ -90,6 +95,8 @@ private:
     DelayTriple delays_;
     std::stop_token stop_;
     std::int32_t lastError_ = kLinkOk;
+    // The address of a request that got no reply in time: its reply may still come.
+    std::optional<std::uint8_t> unanswered_;
     std::array<std::uint8_t, kMaxRequestFrame> tx_{};
     std::array<std::uint8_t, kMaxReplyFrame> rx_{};
 };

@@ -2,6 +2,8 @@
 // the modem path must read like the direct one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "meter_line.h"
 #include "recording_observer.h"
 
@@ -26,6 +28,20 @@ FaultPlan NoisyLine(std::uint32_t seed) {
     return faults;
 }
 
+ReadSelection AllRecords() {
+    ReadSelection s;
+    s.ReadAll = s.ReadHours = s.ReadDays = s.ReadMonths = true;
+    return s;
+}
+
+ReadSelection LastRecords(int hours, int days) {
+    ReadSelection s;
+    s.ReadLast = s.ReadHours = s.ReadDays = true;
+    s.HourCount = hours;
+    s.DayCount = days;
+    return s;
+}
+
 class NoisyFullRead : public ::testing::TestWithParam<std::uint32_t> {};
 
 TEST_P(NoisyFullRead, IsByteIdenticalToTheMeter) {
@@ -40,8 +56,7 @@ TEST_P(NoisyFullRead, IsByteIdenticalToTheMeter) {
     request.options.storeVersion = true;
     TempDir data;
     request.dataFolder = data.path();
-    ReadSelection& selection = request.selection;
-    selection.ReadAll = selection.ReadHours = selection.ReadDays = selection.ReadMonths = true;
+    request.selection = AllRecords();
     TReadThread thread(request, observer);
     thread.Run();
 
@@ -62,6 +77,73 @@ TEST_P(NoisyFullRead, IsByteIdenticalToTheMeter) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, NoisyFullRead, ::testing::Values(1u, 2u, 3u),
                          [](const auto& info) { return "Seed" + std::to_string(info.param); });
+
+// Replies that come late, below and above the first-byte wait, and a converter that drops its
+// connection: what completes is byte-identical to the meter; a late reply never passes for the
+// answer to a later request.
+struct LateLineCase {
+    const char* name;
+    Model model;
+    double lateRate;
+    int delayMs;  // the first-byte wait is 40 ms, the pause 40 ms
+    int dropAfterFrames;
+    bool readAll;  // else the last 10 hours and 2 days
+    std::uint32_t seed;
+};
+
+class LateAndDroppedRead : public ::testing::TestWithParam<LateLineCase> {};
+
+TEST_P(LateAndDroppedRead, IsByteIdenticalToTheMeter) {
+    const LateLineCase& c = GetParam();
+    MeterConfig config = c.model == Model::Orla ? fixtures::DefaultOrla() : fixtures::DefaultBrena();
+    fixtures::SetRunningDays(config, 3);
+    const MeterMemory meter = BuildMeter(config);
+    FaultPlan faults;
+    faults.seed = c.seed;
+    faults[Fault::Delay].rate = c.lateRate;
+    faults.delayMs = c.delayMs;
+    LineOptions line;
+    line.dropAfterFrames = c.dropAfterFrames;
+    MeterLine meterLine(Wire::Tcp, {SimMeter(1, meter)}, line, faults);
+    RecordingObserver observer;
+    ReadRequest request = meterLine.Order();
+    request.link.delays = {10, 20, 5};
+    request.options.storeVersion = true;
+    TempDir data;
+    request.dataFolder = data.path();
+    request.selection = c.readAll ? AllRecords() : LastRecords(10, 2);
+    TReadThread thread(request, observer);
+    thread.Run();
+
+    ASSERT_EQ(thread.Outcome(), JobOutcome::Completed) << ::testing::PrintToString(observer.log);
+    StatImage saved;
+    ASSERT_TRUE(LoadStatFile(thread.SavedFile(), saved).ok());
+    const StatImage& delivered = observer.deliveries.at(0).image;
+    EXPECT_TRUE(saved.flash == delivered.flash && saved.timer == delivered.timer);
+    const StatImage expected = ImageAsRead(meter);
+    EXPECT_TRUE(saved.timer == expected.timer);
+    const ModelLayout& layout = LayoutOf(c.model);
+    for (int slot = 0; slot < layout.slotCount; ++slot) {
+        const std::size_t at = layout.offset(slot);
+        const bool read = std::any_of(saved.flash.begin() + at,
+                                      saved.flash.begin() + at + layout.recordSize,
+                                      [](auto b) { return b != 0; });
+        if (!read) continue;
+        ASSERT_TRUE(std::equal(saved.flash.begin() + at,
+                               saved.flash.begin() + at + layout.recordSize,
+                               expected.flash.begin() + at))
+            << "slot " << slot;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, LateAndDroppedRead,
+    ::testing::Values(
+        LateLineCase{"BrenaOftenLateBeyondTheWait", Model::Brena, 0.3, 100, 0, false, 2},
+        LateLineCase{"BrenaOftenLateBeyondTheWaitSeed3", Model::Brena, 0.3, 100, 0, false, 3},
+        LateLineCase{"OrlaOftenLateBeyondTheWait", Model::Orla, 0.3, 100, 0, false, 11},
+        LateLineCase{"BrenaLateWithinTheWaitAndDropped", Model::Brena, 0.05, 25, 1200, true, 11}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ModemRead, DialsReadsAndHangsUp) {
     MeterConfig config = fixtures::DefaultBrena();

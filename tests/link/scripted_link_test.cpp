@@ -60,8 +60,10 @@ public:
         return ReadStatus::Byte;
     }
 
+    // Drops what has arrived; bytes still on their way come later, as on a real line.
     void Purge() override {
-        pending_.clear();
+        const auto now = Clock::now();
+        std::erase_if(pending_, [&](const Due& due) { return due.at <= now; });
         ++script_.purges;
     }
     void Close() override {}
@@ -136,15 +138,23 @@ TEST_F(ScriptedExchange, BrokenHeaderFailsAtItsByte) {
     }
 }
 
-// Each noise byte restarts the first-byte allowance: 420 ms on a socket for PacketConst 400,
-// here outlasted by a reply that comes after four noise bytes, 150 ms apart.
-TEST_F(ScriptedExchange, NoiseRestartsTheFirstByteAllowance) {
-    std::vector<TimedByte> reply = {{150, 0x00}, {300, 0x55}, {450, 0xFF}, {600, 0x13}};
-    for (const TimedByte& b : Reply(kGoodReply, 750)) reply.push_back(b);
-    script_.replies = {reply};
+// Stray bytes do not lengthen the wait for the reply's start: 420 ms on a socket for
+// PacketConst 400 from the request, however many come before it.
+TEST_F(ScriptedExchange, NoiseDoesNotLengthenTheFirstByteAllowance) {
+    const std::vector<TimedByte> noise = {{100, 0x00}, {200, 0x55}, {300, 0xFF}};
+    std::vector<TimedByte> inTime = noise, tooLate = noise;
+    tooLate.push_back({400, 0x13});
+    for (const TimedByte& b : Reply(kGoodReply, 350)) inTime.push_back(b);
+    for (const TimedByte& b : Reply(kGoodReply, 500)) tooLate.push_back(b);
+    script_.replies = {inTime, tooLate};
     Attach(LinkType::Tcp, 50, 400, 1);
     EXPECT_EQ(Read4(), (Bytes{0x11, 0x22, 0x33, 0x44}));
     EXPECT_EQ(frames_->LastError(), 0);
+
+    const auto start = Clock::now();
+    EXPECT_EQ(Read4(), Bytes(4, 0xCC));
+    EXPECT_EQ(frames_->LastError(), kLinkTimeout);
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(480));
 }
 
 // A line that keeps chattering never lets the wait end by itself; an attempt gives up after
@@ -201,13 +211,47 @@ TEST_F(ScriptedExchange, EveryAttemptEmptiesTheQueuesFirst) {
     EXPECT_EQ(script_.requests[0], script_.requests[2]) << "the very same frame is repeated";
 }
 
-// The reply's address and command bytes are not compared with the request's.
-TEST_F(ScriptedExchange, ReplyAddressIsNotCompared) {
+// A sound reply under another address answers no request of this exchange: it is passed
+// over and the wait goes on within the same allowance. Its command bytes are not examined,
+// and a request to address 0 may be answered under any address.
+TEST_F(ScriptedExchange, AReplyFromAnotherMeterIsNoAnswer) {
     const Bytes otherMeter = {0xAA, 0x07, 0xF8, 0x00, 0x00, 0x04, 0x11, 0x22, 0x33, 0x44, 0xA8};
-    script_.replies = {Reply(otherMeter)};
+    const Bytes markedCommand = {0xAA, 0x01, 0xFE, 0x8F, 0x83, 0x04, 0x55, 0x66, 0x77, 0x88, 0x00};
+    Bytes sealed = markedCommand;
+    std::uint8_t sum = 0;
+    for (std::size_t i = 0; i + 1 < sealed.size(); ++i) sum += sealed[i];
+    sealed.back() = static_cast<std::uint8_t>(~sum);
+    std::vector<TimedByte> both = Reply(otherMeter, 0);
+    for (const TimedByte& b : Reply(sealed, 50)) both.push_back(b);
+    script_.replies = {Reply(otherMeter), both};
     Attach(LinkType::Serial, 50, 100, 1);
-    EXPECT_EQ(Read4(), (Bytes{0x11, 0x22, 0x33, 0x44}));
+    EXPECT_EQ(Read4(), Bytes(4, 0xCC));
+    EXPECT_EQ(frames_->LastError(), kLinkTimeout);
+    EXPECT_EQ(Read4(), (Bytes{0x55, 0x66, 0x77, 0x88}));
     EXPECT_EQ(frames_->LastError(), 0);
+
+    script_.replies.push_back(Reply(otherMeter));
+    Bytes dest(4, 0xCC);
+    frames_->ReadFlashMemory(0, 0, 4, dest.data());
+    EXPECT_EQ(dest, (Bytes{0x11, 0x22, 0x33, 0x44}));
+}
+
+// A reply that comes after its attempt gave up, while the retry was answered, is still on its
+// way when the next request goes out; it must not pass for that request's answer: the line is
+// left to fall quiet first.
+TEST_F(ScriptedExchange, AStragglerIsNotTakenForTheNextAnswer) {
+    Bytes other = {0xAA, 0x01, 0xFE, 0x0F, 0x03, 0x04, 0x55, 0x66, 0x77, 0x88, 0x00};
+    std::uint8_t sum = 0;
+    for (std::size_t i = 0; i + 1 < other.size(); ++i) sum += other[i];
+    other.back() = static_cast<std::uint8_t>(~sum);
+    // First byte 270 ms, pause 120 ms: the first request's late reply answers its retry, and
+    // the retry's own reply comes 210 ms after it, inside the next request's wait.
+    script_.replies = {Reply(kGoodReply, 450), Reply(kGoodReply, 210), Reply(other, 200)};
+    Attach(LinkType::Serial, 50, 100, 3);
+    EXPECT_EQ(Read4(), (Bytes{0x11, 0x22, 0x33, 0x44}));
+    EXPECT_EQ(Read4(), (Bytes{0x55, 0x66, 0x77, 0x88}));
+    EXPECT_EQ(frames_->LastError(), 0);
+    EXPECT_EQ(script_.requests.size(), 3u);
 }
 
 // Identification and version texts are the reply's data bytes, as many as it carries.
