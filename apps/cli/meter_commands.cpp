@@ -7,6 +7,7 @@
 
 #include "acquisition/job_setup.h"
 #include "command.h"
+#include "grid_output.h"
 #include "link/stop_request.h"
 #include "link_args.h"
 #include "shell/program_folders.h"
@@ -101,14 +102,9 @@ int RunCurrent(const std::vector<std::string>& args, std::ostream& out, std::ost
     const TerminalObserver& observer = job->observer;
     if (job->thread.Outcome() != JobOutcome::Completed) return kDeviceError;
     const Model model = observer.currentModel();
-    const CurrentReadings readings = DecodeCurrentReadings(
-        observer.currentTimer().data(), model, SystemTypeNames(job->settings, model));
-    out << readings.caption << '\n';
-    for (const auto& row : readings.cells) {
-        for (std::size_t column = 0; column < row.size(); ++column)
-            out << (column ? "\t" : "") << row[column];
-        out << '\n';
-    }
+    PrintGrid(DecodeCurrentReadings(observer.currentTimer().data(), model,
+                                    SystemTypeNames(job->settings, model)),
+              true, out);
     return kOk;
 }
 

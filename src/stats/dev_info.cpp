@@ -18,6 +18,7 @@ constexpr int kOrlaDiameters[] = {15, 25, 32, 40, 50, 80, 100, 150};
 class TimerReader {
 public:
     explicit TimerReader(const StatImage& image) : t_(image.timer.data()) {}
+    explicit TimerReader(const std::uint8_t* timer) : t_(timer) {}
     std::uint8_t byte(std::size_t offset) const { return t_[offset]; }
     std::uint16_t u16(std::size_t offset) const { return ReadU16BE(t_ + offset); }
     std::uint32_t u32(std::size_t offset) const { return ReadU32BE(t_ + offset); }
@@ -151,9 +152,11 @@ OrlaChannelCounts OrlaTypeChannels(std::uint8_t type) {
     return kOrlaTypes[type];
 }
 
-int Du_Orla(const StatImage& image, int channel) {
+int Du_Orla(const StatImage& image, int channel) { return Du_Orla(image.timer.data(), channel); }
+
+int Du_Orla(const std::uint8_t* timer, int channel) {
     using namespace orla_timer;
-    const TimerReader t(image);
+    const TimerReader t(timer);
     if (channel == 1 || channel == 2) {
         const std::uint8_t code = t.byte(kDiameterCode + channel - 1);
         return code < std::size(kOrlaDiameters) ? kOrlaDiameters[code] : 0;

@@ -160,11 +160,17 @@ bool RecordInFlash(const StatImage& image, std::size_t offset) {
 
 }  // namespace
 
-bool ValidCS(const StatImage& image, std::size_t offset) {
-    if (!RecordInFlash(image, offset)) return false;
+std::uint8_t RecordSum(const StatImage& image, std::size_t offset) {
+    if (!RecordInFlash(image, offset)) return 0;
     const int size = LayoutOf(image.model).recordSize;
     std::uint8_t sum = 0;
     for (int i = 0; i < size; ++i) sum += image.flash[offset + i];
+    return sum;
+}
+
+bool ValidCS(const StatImage& image, std::size_t offset) {
+    if (!RecordInFlash(image, offset)) return false;
+    const std::uint8_t sum = RecordSum(image, offset);
     return image.model == Model::Orla ? sum == 0xFF : sum == 0x00;
 }
 
