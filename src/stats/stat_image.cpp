@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 
 namespace quorlex {
@@ -72,12 +73,33 @@ LoadResult LoadStatFile(const std::string& fileName, StatImage& image) {
     return {status, {}};
 }
 
-bool SaveStatFile(const std::string& fileName, const StatImage& image) {
+namespace {
+
+struct Block {
+    const std::uint8_t* bytes;
+    std::size_t size;
+};
+
+// Creates or replaces the file with the blocks in order; a close that fails (a full disc)
+// fails the write too.
+bool WriteBlocks(const std::string& fileName, std::initializer_list<Block> blocks) {
     File file(std::fopen(fileName.c_str(), "wb"));
     if (!file) return false;
-    const bool written = std::fwrite(image.flash.data(), 1, kFlashSize, file.get()) == kFlashSize &&
-                         std::fwrite(image.timer.data(), 1, kTimerSize, file.get()) == kTimerSize;
+    bool written = true;
+    for (const Block& block : blocks)
+        written = written && std::fwrite(block.bytes, 1, block.size, file.get()) == block.size;
     return std::fclose(file.release()) == 0 && written;
+}
+
+}  // namespace
+
+bool SaveStatFile(const std::string& fileName, const StatImage& image) {
+    return WriteBlocks(fileName,
+                       {{image.flash.data(), kFlashSize}, {image.timer.data(), kTimerSize}});
+}
+
+bool SaveTimerDump(const std::string& fileName, const std::uint8_t* timer) {
+    return WriteBlocks(fileName, {{timer, kTimerSize}});
 }
 
 }  // namespace quorlex

@@ -43,6 +43,10 @@ LoadResult LoadStatFile(const std::string& fileName, StatImage& image);
 // Writes flash then timer region: always 526336 bytes. False when the file cannot be written.
 bool SaveStatFile(const std::string& fileName, const StatImage& image);
 
+// Writes the 2048 bytes of a timer region alone, replacing the file: the service dump of
+// the current-readings window. False when the file cannot be written.
+bool SaveTimerDump(const std::string& fileName, const std::uint8_t* timer);
+
 std::string CannotOpenMessage(const std::string& fileName);
 std::string CannotCreateMessage(const std::string& fileName);
 std::string WrongSizeMessage(const std::string& fileName);

@@ -14,6 +14,7 @@
 namespace quorlex {
 namespace {
 
+using fixtures::DefaultImage;
 using testing::CliRun;
 using testing::ImageFile;
 using testing::RunCli;
@@ -38,13 +39,6 @@ std::vector<std::string> GridLines(const TextGrid& grid, bool withCaption) {
     return lines;
 }
 
-StatImage Meter(Model model, int days) {
-    fixtures::MeterConfig config =
-        model == Model::Orla ? fixtures::DefaultOrla() : fixtures::DefaultBrena();
-    fixtures::SetRunningDays(config, days);
-    return fixtures::ImageAsRead(fixtures::BuildMeter(config));
-}
-
 // The default names of the system types, as a fresh settings file gives them.
 const std::vector<std::string> kBrenaNames = {
     "Подача",     "Обратка",    "Р-Подача",          "Зарезервировано", "Открытая система",
@@ -57,7 +51,7 @@ const std::vector<std::string> kOrlaNames = {
 
 TEST(CliViews, TableOfADailyArea) {
     TempDir dir;
-    const std::string file = ImageFile(dir, "m.Brena", Meter(Model::Brena, 3));
+    const std::string file = ImageFile(dir, "m.Brena", DefaultImage(Model::Brena, 3));
     const CliRun run = RunCli(dir, {"table", file, "--area", "daily", "--index", "1"});
     EXPECT_EQ(run.code, 0) << run.err;
     const std::vector<std::string> lines = Lines(run.out);
@@ -86,7 +80,7 @@ class CliTableTest : public ::testing::TestWithParam<TableCase> {};
 TEST_P(CliTableTest, PrintsTheGridOfTheView) {
     const TableCase c = GetParam();
     TempDir dir;
-    const StatImage image = Meter(c.model, 70);
+    const StatImage image = DefaultImage(c.model, 70);
     const std::string file = ImageFile(dir, c.model == Model::Orla ? "m.Orla" : "m.Brena", image);
     const CliRun run =
         RunCli(dir, {"table", file, "--area", c.area, "--index", std::to_string(c.index)});
@@ -103,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CliViews, TableRefusesAnIndexTheModelDoesNotOffer) {
     TempDir dir;
-    const std::string file = ImageFile(dir, "m.Orla", Meter(Model::Orla, 1));
+    const std::string file = ImageFile(dir, "m.Orla", DefaultImage(Model::Orla, 1));
     const CliRun run = RunCli(dir, {"table", file, "--area", "daily", "--index", "5"});
     EXPECT_EQ(run.code, 2);
     EXPECT_EQ(run.out, "");
@@ -113,7 +107,7 @@ TEST(CliViews, TableRefusesAnIndexTheModelDoesNotOffer) {
 TEST(CliViews, TechnicalInformationOfBothModels) {
     TempDir dir;
     const std::vector<std::string> brena =
-        Lines(RunCli(dir, {"tech", ImageFile(dir, "m.Brena", Meter(Model::Brena, 1))}).out);
+        Lines(RunCli(dir, {"tech", ImageFile(dir, "m.Brena", DefaultImage(Model::Brena, 1))}).out);
     ASSERT_EQ(brena.size(), 31u);
     EXPECT_EQ(brena[0], "Техническая информация - прибор № 12345");
     EXPECT_EQ(brena[1], "Система\t1\t2\t3\t4\t5\t6");
@@ -124,7 +118,7 @@ TEST(CliViews, TechnicalInformationOfBothModels) {
     EXPECT_EQ(brena[22], "\t\t\t\t\t\t");
 
     const std::vector<std::string> orla =
-        Lines(RunCli(dir, {"tech", ImageFile(dir, "m.Orla", Meter(Model::Orla, 1))}).out);
+        Lines(RunCli(dir, {"tech", ImageFile(dir, "m.Orla", DefaultImage(Model::Orla, 1))}).out);
     ASSERT_EQ(orla.size(), 31u);
     EXPECT_EQ(orla[0], "Техническая информация - прибор № 20070915");
     EXPECT_EQ(orla[2], "Тип\tОткрытая система\tПодача\tРасходомер V\t---\t---\t---");
@@ -135,7 +129,7 @@ TEST(CliViews, TechnicalInformationOfBothModels) {
 TEST(CliViews, CurrentReadingsOfTheFilesTimerRegion) {
     TempDir dir;
     for (const Model model : {Model::Brena, Model::Orla}) {
-        const StatImage image = Meter(model, 2);
+        const StatImage image = DefaultImage(model, 2);
         const std::string file = ImageFile(dir, model == Model::Orla ? "m.Orla" : "m.Brena", image);
         const CliRun run = RunCli(dir, {"current-file", file});
         EXPECT_EQ(run.code, 0) << run.err;
@@ -143,8 +137,9 @@ TEST(CliViews, CurrentReadingsOfTheFilesTimerRegion) {
         EXPECT_EQ(Lines(run.out),
                   GridLines(DecodeCurrentReadings(image.timer.data(), model, names), true));
     }
-    const std::vector<std::string> brena =
-        Lines(RunCli(dir, {"current-file", ImageFile(dir, "b.Brena", Meter(Model::Brena, 2))}).out);
+    const std::vector<std::string> brena = Lines(
+        RunCli(dir, {"current-file", ImageFile(dir, "b.Brena", DefaultImage(Model::Brena, 2))})
+            .out);
     ASSERT_EQ(brena.size(), 26u);
     EXPECT_EQ(brena[0], "Текущие показания - Vesko-Brena № 12345");
     EXPECT_EQ(brena[3], "Дата\t17.03.08\t---\t---\t---\t---\t---");
@@ -155,7 +150,7 @@ TEST(CliViews, TypeNamesComeFromTheSettings) {
     TempDir dir;
     // The settings file keeps the user's names of the system types.
     std::ofstream(dir.file("Quorlex.ini")) << "[SystemNames]\r\nBrena_4=Open loop A\r\n";
-    const std::string file = ImageFile(dir, "m.Brena", Meter(Model::Brena, 1));
+    const std::string file = ImageFile(dir, "m.Brena", DefaultImage(Model::Brena, 1));
     EXPECT_EQ(Lines(RunCli(dir, {"tech", file}).out).at(2),
               "Тип\tOpen loop A\tГВС с циркуляцией\tРасходомер\t---\t---\t---");
     EXPECT_EQ(Lines(RunCli(dir, {"current-file", file}).out).at(2),
@@ -164,7 +159,7 @@ TEST(CliViews, TypeNamesComeFromTheSettings) {
 
 TEST(CliViews, AFlashOnlyFileHasNoSystems) {
     TempDir dir;
-    const std::string file = ImageFile(dir, "m.Brena", Meter(Model::Brena, 1), kFlashSize);
+    const std::string file = ImageFile(dir, "m.Brena", DefaultImage(Model::Brena, 1), kFlashSize);
     const std::vector<std::string> tech = Lines(RunCli(dir, {"tech", file}).out);
     EXPECT_EQ(tech.at(0), "Техническая информация - прибор № 0");
     EXPECT_EQ(tech.at(2), "Тип\t---\t---\t---\t---\t---\t---");
@@ -174,7 +169,8 @@ TEST(CliViews, AFlashOnlyFileHasNoSystems) {
 
 TEST(CliViews, AShortFileGivesTheProgramsMessage) {
     TempDir dir;
-    const std::string file = ImageFile(dir, "m.Brena", Meter(Model::Brena, 1), kFlashSize - 1);
+    const std::string file =
+        ImageFile(dir, "m.Brena", DefaultImage(Model::Brena, 1), kFlashSize - 1);
     const std::vector<std::vector<std::string>> commands = {
         {"table", file, "--area", "hourly", "--index", "1"},
         {"tech", file},

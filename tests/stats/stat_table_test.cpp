@@ -156,13 +156,6 @@ TEST(StatTable, IndexesOfEachModel) {
     EXPECT_EQ(StatTableIndexCount(Model::Orla), 4);
 }
 
-StatImage FixtureImage(Model model, int days) {
-    fixtures::MeterConfig config =
-        model == Model::Orla ? fixtures::DefaultOrla() : fixtures::DefaultBrena();
-    fixtures::SetRunningDays(config, days);
-    return fixtures::ImageAsRead(fixtures::BuildMeter(config));
-}
-
 struct FixtureArea {
     const char* name;
     Model model;
@@ -175,7 +168,7 @@ struct FixtureArea {
 class StatTableFixtureTest : public ::testing::TestWithParam<FixtureArea> {};
 TEST_P(StatTableFixtureTest, AgreesWithTheRecordDecoding) {
     const FixtureArea param = GetParam();
-    StatImage image = FixtureImage(param.model, 100);
+    StatImage image = fixtures::DefaultImage(param.model, 100);
     const AreaSlots& slots = LayoutOf(param.model).area(param.area);
     const int damaged = slots.first + 1;
     fixtures::BreakChecksum(fixtures::RecordAt(image.flash, param.model, damaged));

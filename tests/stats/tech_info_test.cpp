@@ -261,8 +261,7 @@ INSTANTIATE_TEST_SUITE_P(TechInfo, SchemePictureTest,
 class TechInfoFixtureTest : public ::testing::TestWithParam<Model> {};
 TEST_P(TechInfoFixtureTest, AgreesWithTheDeviceInformation) {
     const Model model = GetParam();
-    const StatImage image = fixtures::ImageAsRead(fixtures::BuildMeter(
-        model == Model::Orla ? fixtures::DefaultOrla() : fixtures::DefaultBrena()));
+    const StatImage image = fixtures::DefaultImage(model, 1);
     const TechInfo tech = DecodeTechInfo(image.timer.data(), model, kNames);
     const DevInfo info = GetDevInfo(image, false);
     int shown = 0;

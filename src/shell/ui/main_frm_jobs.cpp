@@ -15,7 +15,9 @@
 #include "stats/scan_report.h"
 #include "stats/ui/select_stat_form.h"
 #include "stats/ui/stat_child_frm.h"
+#include "stats/ui/stat_view_form.h"
 #include "stats/ui/tek_form.h"
+#include "stats/ui/ti_form.h"
 
 namespace quorlex {
 
@@ -156,18 +158,27 @@ void TMainFrm::ToolButtonTekClick() {
 }
 
 void TMainFrm::ToolButtonTIClick() {
-    if (ActiveFilledStatWindow()) NotAvailable();
+    const TStatChildFrm* source = ActiveFilledStatWindow();
+    if (!source) return;
+    const StatImage& image = source->model().image();
+    auto* window = new TTIForm;
+    window->LoadData(image.timer.data(), image.model, SystemTypeNames(settings_, image.model));
+    AddChild(window);
 }
 
-void TMainFrm::N4Click() {
-    if (ActiveFilledStatWindow()) NotAvailable();
+void TMainFrm::NStatTableClick() {
+    const TStatChildFrm* source = ActiveFilledStatWindow();
+    if (!source) return;
+    auto* window = new TStatViewForm;
+    window->LoadData(source->model().image());
+    AddChild(window);
 }
 
 void TMainFrm::ToolButtonExcelClick() {
     if (ActiveStatWindow()) NotAvailable();
 }
 
-void TMainFrm::N12Click() {
+void TMainFrm::NScanDumpClick() {
     const TStatChildFrm* source = ActiveFilledStatWindow();
     if (!source) return;
     QStringList lines;
