@@ -39,26 +39,33 @@ int RunTable(const std::vector<std::string>& args, std::ostream& out, std::ostre
     return kOk;
 }
 
-int RunTech(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+namespace {
+
+// A view of the file's timer region: the file alone, then the grid with its caption.
+template <class Decode>
+int RunTimerView(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                 Decode decode) {
     const auto options = ParseOptions(args, {}, {});
     if (!options) return kUsageError;
     const auto image = LoadImage(options->file, err);
     if (!image) return kFileError;
-    const TechInfo info =
-        DecodeTechInfo(image->timer.data(), image->model, SettingsTypeNames(image->model));
-    PrintGrid(info.grid, true, out);
+    PrintGrid(decode(image->timer.data(), image->model, SettingsTypeNames(image->model)), true,
+              out);
     return kOk;
 }
 
+}  // namespace
+
+int RunTech(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    return RunTimerView(
+        args, out, err,
+        [](const std::uint8_t* timer, Model model, const std::vector<std::string>& names) {
+            return DecodeTechInfo(timer, model, names).grid;
+        });
+}
+
 int RunCurrentFile(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const auto options = ParseOptions(args, {}, {});
-    if (!options) return kUsageError;
-    const auto image = LoadImage(options->file, err);
-    if (!image) return kFileError;
-    PrintGrid(
-        DecodeCurrentReadings(image->timer.data(), image->model, SettingsTypeNames(image->model)),
-        true, out);
-    return kOk;
+    return RunTimerView(args, out, err, DecodeCurrentReadings);
 }
 
 }  // namespace quorlex::cli

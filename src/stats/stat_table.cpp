@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "conversions/conversions.h"
+#include "stats/memory_reader.h"
 #include "stats/record.h"
 #include "stats/record_layout.h"
 #include "stats/timer_layout.h"
@@ -32,36 +33,26 @@ std::string Hex(const char* format, unsigned a, unsigned b) {
 }
 
 // One slot of the area and the slot before it, for the elapsed times of the counters.
-class SlotPair {
+class SlotPair : public MemoryReader {
 public:
     SlotPair(const std::uint8_t* record, const std::uint8_t* previous)
-        : r_(record), previous_(previous) {}
+        : MemoryReader(record), previous_(previous) {}
 
-    std::uint8_t byte(std::size_t offset) const { return r_[offset]; }
-    std::uint16_t u16(std::size_t offset) const { return ReadU16BE(r_ + offset); }
-    std::int16_t i16(std::size_t offset) const { return ReadI16BE(r_ + offset); }
-    float f32(std::size_t offset) const { return ReadF32BE(r_ + offset); }
-    // A total of element k (from 1): integer part plus float part.
-    double total(std::size_t intField, std::size_t floatField, int k) const {
-        const std::size_t step = 4 * std::size_t(k - 1);
-        return double(ReadU32BE(r_ + intField + step)) + double(ReadF32BE(r_ + floatField + step));
-    }
     // A counter's seconds since the slot before; a counter that went back shows its value.
     std::string elapsed(std::size_t offset) const {
-        const std::uint32_t c = ReadU32BE(r_ + offset);
+        const std::uint32_t c = u32(offset);
         const std::uint32_t p = previous_ ? ReadU32BE(previous_ + offset) : 0;
         return FormatCounter(c >= p ? c - p : c);
     }
     // The record stamp as stored: year/month/day hour:00.
     std::string stamp() const {
         char out[32];
-        std::snprintf(out, sizeof out, "%.2X/%.2X/%.2X %.2X:00", unsigned(r_[3]), unsigned(r_[2]),
-                      unsigned(r_[1]), unsigned(r_[0]));
+        std::snprintf(out, sizeof out, "%.2X/%.2X/%.2X %.2X:00", unsigned(byte(3)),
+                      unsigned(byte(2)), unsigned(byte(1)), unsigned(byte(0)));
         return out;
     }
 
 private:
-    const std::uint8_t* r_;
     const std::uint8_t* previous_;  // nullptr in the first slot of the area
 };
 

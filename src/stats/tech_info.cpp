@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "conversions/conversions.h"
+#include "stats/memory_reader.h"
 #include "stats/timer_layout.h"
 
 namespace quorlex {
@@ -23,18 +24,6 @@ constexpr int kLabelledRows = 21;
 constexpr int kOrlaPictures[] = {9, 13, 6, 0, 1, 8, 10, 11, 2, kNoScheme, 4, 7, 12};
 constexpr std::uint8_t kBrenaTemperatureType = 9;
 constexpr int kBrenaTemperaturePicture = 19;
-
-class Timer {
-public:
-    explicit Timer(const std::uint8_t* bytes) : t_(bytes) {}
-    std::uint8_t byte(std::size_t offset) const { return t_[offset]; }
-    std::uint16_t u16(std::size_t offset) const { return ReadU16BE(t_ + offset); }
-    std::uint32_t u32(std::size_t offset) const { return ReadU32BE(t_ + offset); }
-    float f32(std::size_t offset) const { return ReadF32BE(t_ + offset); }
-
-private:
-    const std::uint8_t* t_;
-};
 
 // Writes a cell of column s; rows past the grid (a fourth or fifth channel) are not kept.
 class Column {
@@ -57,7 +46,7 @@ std::string MaskChannels(std::uint8_t mask) {
     return text;
 }
 
-void FillBrenaSystem(const Timer& t, int s, Column column) {
+void FillBrenaSystem(const MemoryReader& t, int s, Column column) {
     using namespace brena_timer;
     const std::size_t k = std::size_t(s - 1);
     const std::uint8_t flowMask = t.byte(kFlowMask + k);
@@ -88,8 +77,8 @@ void FillBrenaSystem(const Timer& t, int s, Column column) {
     }
 }
 
-void FillOrlaSystem(const Timer& t, const std::uint8_t* timer, std::size_t block,
-                    OrlaChannelCounts counts, Column column) {
+void FillOrlaSystem(const MemoryReader& t, std::size_t block, OrlaChannelCounts counts,
+                    Column column) {
     using namespace orla_timer;
     std::string flows, temps, presses;
     for (int k = 0; k < counts.flow; ++k)
@@ -113,7 +102,7 @@ void FillOrlaSystem(const Timer& t, const std::uint8_t* timer, std::size_t block
                    FormatFixed(3, float(setting * t.byte(kLowerFactor + m) * 0.0005)));
         column.set(base + kRowGmax,
                    FormatFixed(3, float(setting * t.byte(kUpperFactor + m) * 0.01)));
-        column.set(base + kRowDu, std::to_string(Du_Orla(timer, int(m) + 1)));
+        column.set(base + kRowDu, std::to_string(Du_Orla(t.at(0), int(m) + 1)));
         // Only channels 3 and 4 keep an Fmax and a Kv.
         if (m < 2) continue;
         if (t.byte(kKvSelect) == 1)
@@ -134,7 +123,7 @@ int SchemePicture(Model model, std::uint8_t type) {
 
 TechInfo DecodeTechInfo(const std::uint8_t* timer, Model model,
                         const std::vector<std::string>& typeNames) {
-    const Timer t(timer);
+    const MemoryReader t(timer);
     const bool orla = model == Model::Orla;
 
     TechInfo info;
@@ -163,7 +152,7 @@ TechInfo DecodeTechInfo(const std::uint8_t* timer, Model model,
         const Column column(grid, s);
         grid.cells[kRowType][std::size_t(s)] = TypeName(typeNames, type);
         if (orla)
-            FillOrlaSystem(t, timer, block, OrlaTypeChannels(type), column);
+            FillOrlaSystem(t, block, OrlaTypeChannels(type), column);
         else
             FillBrenaSystem(t, s, column);
     }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "cli_runner.h"
 #include "fixtures/fixture_builder.h"
@@ -18,14 +17,8 @@ using fixtures::DefaultImage;
 using testing::CliRun;
 using testing::ImageFile;
 using testing::RunCli;
+using testing::SplitLines;
 using testing::TempDir;
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
 
 // The lines that the command prints for a grid: the caption first where it is printed.
 std::vector<std::string> GridLines(const TextGrid& grid, bool withCaption) {
@@ -54,7 +47,7 @@ TEST(CliViews, TableOfADailyArea) {
     const std::string file = ImageFile(dir, "m.Brena", DefaultImage(Model::Brena, 3));
     const CliRun run = RunCli(dir, {"table", file, "--area", "daily", "--index", "1"});
     EXPECT_EQ(run.code, 0) << run.err;
-    const std::vector<std::string> lines = Lines(run.out);
+    const std::vector<std::string> lines = SplitLines(run.out);
     ASSERT_EQ(lines.size(), 369u);
     EXPECT_EQ(lines[0],
               "№ п/п\tДата/время\tV, m3\tM, тонн\tQ, Гкал.\tt, град.\tP, МПа\tG, тонн/ч\tTраб.\t"
@@ -85,7 +78,7 @@ TEST_P(CliTableTest, PrintsTheGridOfTheView) {
     const CliRun run =
         RunCli(dir, {"table", file, "--area", c.area, "--index", std::to_string(c.index)});
     EXPECT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(Lines(run.out), GridLines(StatTable(image, c.shown, c.index), false));
+    EXPECT_EQ(SplitLines(run.out), GridLines(StatTable(image, c.shown, c.index), false));
 }
 INSTANTIATE_TEST_SUITE_P(
     CliViews, CliTableTest,
@@ -106,8 +99,8 @@ TEST(CliViews, TableRefusesAnIndexTheModelDoesNotOffer) {
 
 TEST(CliViews, TechnicalInformationOfBothModels) {
     TempDir dir;
-    const std::vector<std::string> brena =
-        Lines(RunCli(dir, {"tech", ImageFile(dir, "m.Brena", DefaultImage(Model::Brena, 1))}).out);
+    const std::vector<std::string> brena = SplitLines(
+        RunCli(dir, {"tech", ImageFile(dir, "m.Brena", DefaultImage(Model::Brena, 1))}).out);
     ASSERT_EQ(brena.size(), 31u);
     EXPECT_EQ(brena[0], "Техническая информация - прибор № 12345");
     EXPECT_EQ(brena[1], "Система\t1\t2\t3\t4\t5\t6");
@@ -117,8 +110,8 @@ TEST(CliViews, TechnicalInformationOfBothModels) {
     EXPECT_EQ(brena[9], "Fmax1\t36.00\t12.00\t6.00\t---\t---\t---");
     EXPECT_EQ(brena[22], "\t\t\t\t\t\t");
 
-    const std::vector<std::string> orla =
-        Lines(RunCli(dir, {"tech", ImageFile(dir, "m.Orla", DefaultImage(Model::Orla, 1))}).out);
+    const std::vector<std::string> orla = SplitLines(
+        RunCli(dir, {"tech", ImageFile(dir, "m.Orla", DefaultImage(Model::Orla, 1))}).out);
     ASSERT_EQ(orla.size(), 31u);
     EXPECT_EQ(orla[0], "Техническая информация - прибор № 20070915");
     EXPECT_EQ(orla[2], "Тип\tОткрытая система\tПодача\tРасходомер V\t---\t---\t---");
@@ -134,10 +127,10 @@ TEST(CliViews, CurrentReadingsOfTheFilesTimerRegion) {
         const CliRun run = RunCli(dir, {"current-file", file});
         EXPECT_EQ(run.code, 0) << run.err;
         const std::vector<std::string>& names = model == Model::Orla ? kOrlaNames : kBrenaNames;
-        EXPECT_EQ(Lines(run.out),
+        EXPECT_EQ(SplitLines(run.out),
                   GridLines(DecodeCurrentReadings(image.timer.data(), model, names), true));
     }
-    const std::vector<std::string> brena = Lines(
+    const std::vector<std::string> brena = SplitLines(
         RunCli(dir, {"current-file", ImageFile(dir, "b.Brena", DefaultImage(Model::Brena, 2))})
             .out);
     ASSERT_EQ(brena.size(), 26u);
@@ -151,19 +144,19 @@ TEST(CliViews, TypeNamesComeFromTheSettings) {
     // The settings file keeps the user's names of the system types.
     std::ofstream(dir.file("Quorlex.ini")) << "[SystemNames]\r\nBrena_4=Open loop A\r\n";
     const std::string file = ImageFile(dir, "m.Brena", DefaultImage(Model::Brena, 1));
-    EXPECT_EQ(Lines(RunCli(dir, {"tech", file}).out).at(2),
+    EXPECT_EQ(SplitLines(RunCli(dir, {"tech", file}).out).at(2),
               "Тип\tOpen loop A\tГВС с циркуляцией\tРасходомер\t---\t---\t---");
-    EXPECT_EQ(Lines(RunCli(dir, {"current-file", file}).out).at(2),
+    EXPECT_EQ(SplitLines(RunCli(dir, {"current-file", file}).out).at(2),
               "Тип\tOpen loop A\tГВС с циркуляцией\tРасходомер\t---\t---\t---");
 }
 
 TEST(CliViews, AFlashOnlyFileHasNoSystems) {
     TempDir dir;
     const std::string file = ImageFile(dir, "m.Brena", DefaultImage(Model::Brena, 1), kFlashSize);
-    const std::vector<std::string> tech = Lines(RunCli(dir, {"tech", file}).out);
+    const std::vector<std::string> tech = SplitLines(RunCli(dir, {"tech", file}).out);
     EXPECT_EQ(tech.at(0), "Техническая информация - прибор № 0");
     EXPECT_EQ(tech.at(2), "Тип\t---\t---\t---\t---\t---\t---");
-    const std::vector<std::string> current = Lines(RunCli(dir, {"current-file", file}).out);
+    const std::vector<std::string> current = SplitLines(RunCli(dir, {"current-file", file}).out);
     EXPECT_EQ(current.at(3), "Дата\t00.00.00\t---\t---\t---\t---\t---");
 }
 

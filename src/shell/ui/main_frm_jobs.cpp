@@ -28,6 +28,16 @@ QString Text(const std::string& text) {
     return QString::fromStdString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
+// A view of the timer region of a statistics window with data; none without one.
+template <class View>
+View* TimerView(const TStatChildFrm* source, const AppSettings& settings) {
+    if (!source) return nullptr;
+    const StatImage& image = source->model().image();
+    auto* view = new View;
+    view->LoadData(image.timer.data(), image.model, SystemTypeNames(settings, image.model));
+    return view;
+}
+
 }  // namespace
 
 ReadJob* TMainFrm::PrepareJob() {
@@ -149,21 +159,11 @@ void TMainFrm::DeliverCurrentReadings(const std::uint8_t* timer, Model model) {
 void TMainFrm::MarkTekFormDone() {}
 
 void TMainFrm::ToolButtonTekClick() {
-    const TStatChildFrm* source = ActiveFilledStatWindow();
-    if (!source) return;
-    const StatImage& image = source->model().image();
-    auto* window = new TTekForm;
-    window->LoadData(image.timer.data(), image.model, SystemTypeNames(settings_, image.model));
-    AddChild(window);
+    if (auto* window = TimerView<TTekForm>(ActiveFilledStatWindow(), settings_)) AddChild(window);
 }
 
 void TMainFrm::ToolButtonTIClick() {
-    const TStatChildFrm* source = ActiveFilledStatWindow();
-    if (!source) return;
-    const StatImage& image = source->model().image();
-    auto* window = new TTIForm;
-    window->LoadData(image.timer.data(), image.model, SystemTypeNames(settings_, image.model));
-    AddChild(window);
+    if (auto* window = TimerView<TTIForm>(ActiveFilledStatWindow(), settings_)) AddChild(window);
 }
 
 void TMainFrm::NStatTableClick() {
