@@ -68,7 +68,6 @@ TStatViewForm::TStatViewForm(QWidget* parent)
 
 void TStatViewForm::LoadData(const StatImage& image) {
     image_ = image;
-    if (image_.model == Model::None) image_.model = Model::Brena;
     // A Vesko-Orla record has the fields of four channels and systems.
     const int indexes = StatTableIndexCount(image_.model);
     for (int tag = 1; tag <= 6; ++tag)
