@@ -29,6 +29,9 @@ int RunScan(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 int RunDays(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunRecords(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunTable(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunTech(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunCurrentFile(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // Jobs against a meter.
 int RunRead(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

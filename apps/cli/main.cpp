@@ -20,6 +20,13 @@ constexpr Command kCommands[] = {
      "records ФАЙЛ --area hourly|daily|monthly --system N [--old-brena]\n"
      "                                   записи архива по системе (JSON Lines)",
      quorlex::cli::RunRecords},
+    {"table",
+     "table ФАЙЛ --area hourly|daily|monthly --index S\n"
+     "                                   таблица записей архива по слотам (индекс 1..6)",
+     quorlex::cli::RunTable},
+    {"tech", "tech ФАЙЛ                     техническая информация", quorlex::cli::RunTech},
+    {"current-file", "current-file ФАЙЛ             текущие показания из памяти таймера файла",
+     quorlex::cli::RunCurrentFile},
     {"read",
      "read [ЛИНИЯ] (--all | --last ЧАСОВ СУТОК | --range ДД.ММ.ГГ ДД.ММ.ГГ [--hourly] [--daily]\n"
      "     [--monthly]) [--data-dir ПАПКА]\n"

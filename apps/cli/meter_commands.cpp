@@ -7,6 +7,7 @@
 
 #include "acquisition/read_thread.h"
 #include "command.h"
+#include "grid_output.h"
 #include "link_args.h"
 #include "shell/program_folders.h"
 #include "shell/read_order.h"
@@ -100,14 +101,9 @@ int RunCurrent(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (RunJob(job->request, observer).outcome != JobOutcome::Completed) return kDeviceError;
 
     const Model model = observer.currentModel();
-    const CurrentReadings readings = DecodeCurrentReadings(
-        observer.currentTimer().data(), model, SystemTypeNames(job->settings, model));
-    out << readings.caption << '\n';
-    for (const auto& row : readings.cells) {
-        for (std::size_t column = 0; column < row.size(); ++column)
-            out << (column ? "\t" : "") << row[column];
-        out << '\n';
-    }
+    PrintGrid(DecodeCurrentReadings(observer.currentTimer().data(), model,
+                                    SystemTypeNames(job->settings, model)),
+              true, out);
     return kOk;
 }
 

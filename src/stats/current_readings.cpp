@@ -56,8 +56,7 @@ std::string Digits(std::uint8_t a, std::uint8_t b, std::uint8_t c, char separato
 std::string Total(double value) { return FormatFixed(3, float(value)); }
 std::string Measured(float value) { return FormatFixed(2, value); }
 
-using Column = std::array<std::string, kCurrentColumns>;
-using Cells = std::array<Column, kCurrentRows>;
+using Cells = std::vector<std::vector<std::string>>;
 
 void FillBrenaSystem(const Timer& t, const SystemInfo& system, int column, Cells& cells) {
     for (int k = 0; k < 3; ++k) {
@@ -120,12 +119,11 @@ CurrentReadings DecodeCurrentReadings(const std::uint8_t* timer, Model model,
     const bool orla = model == Model::Orla;
 
     CurrentReadings readings;
+    readings.cells = FilledCells(kCurrentRows, kCurrentColumns, "---");
     Cells& cells = readings.cells;
-    for (int row = 0; row < kCurrentRows; ++row) {
-        cells[row][0] = kLabels[row];
-        for (int column = 1; column < kCurrentColumns; ++column)
-            cells[row][column] = row == 0 ? std::to_string(column) : "---";
-    }
+    for (int row = 0; row < kCurrentRows; ++row) cells[row][0] = kLabels[row];
+    for (int column = 1; column < kCurrentColumns; ++column)
+        cells[0][column] = std::to_string(column);
     readings.caption = std::string("Текущие показания - ") + std::string(ModelName(model)) +
                        " № " + std::to_string(info.serialNumber);
     if (orla) {
@@ -140,8 +138,7 @@ CurrentReadings DecodeCurrentReadings(const std::uint8_t* timer, Model model,
     for (int number = 1; number <= kMaxSystems; ++number) {
         const SystemInfo& system = info.system(number);
         if (!system.active) continue;
-        cells[kType][number] = system.type < typeNames.size() ? typeNames[system.type]
-                                                              : std::to_string(system.type);
+        cells[kType][number] = TypeName(typeNames, system.type);
         if (orla) {
             FillOrlaSystem(t, system, number, cells);
         } else {
@@ -152,12 +149,6 @@ CurrentReadings DecodeCurrentReadings(const std::uint8_t* timer, Model model,
                 FormatCounter(t.u32(counters[i] + 4 * std::size_t(number - 1)));
     }
     return readings;
-}
-
-std::string FormatCounter(std::uint32_t seconds) {
-    char out[32];
-    std::snprintf(out, sizeof out, "%u:%.2u:%.2u", seconds / 3600, seconds / 60 % 60, seconds % 60);
-    return out;
 }
 
 }  // namespace quorlex

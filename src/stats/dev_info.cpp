@@ -1,6 +1,7 @@
 #include "stats/dev_info.h"
 
 #include "conversions/conversions.h"
+#include "stats/memory_reader.h"
 #include "stats/timer_layout.h"
 
 namespace quorlex {
@@ -15,19 +16,13 @@ constexpr OrlaChannelCounts kOrlaTypes[] = {
 
 constexpr int kOrlaDiameters[] = {15, 25, 32, 40, 50, 80, 100, 150};
 
-class TimerReader {
+class TimerReader : public MemoryReader {
 public:
-    explicit TimerReader(const StatImage& image) : t_(image.timer.data()) {}
-    std::uint8_t byte(std::size_t offset) const { return t_[offset]; }
-    std::uint16_t u16(std::size_t offset) const { return ReadU16BE(t_ + offset); }
-    std::uint32_t u32(std::size_t offset) const { return ReadU32BE(t_ + offset); }
-    float f32(std::size_t offset) const { return ReadF32BE(t_ + offset); }
+    using MemoryReader::MemoryReader;
+    explicit TimerReader(const StatImage& image) : MemoryReader(image.timer.data()) {}
     std::string text(std::size_t offset) const {
-        return std::string(reinterpret_cast<const char*>(t_ + offset), kVersionTextSize);
+        return std::string(reinterpret_cast<const char*>(at(offset)), kVersionTextSize);
     }
-
-private:
-    const std::uint8_t* t_;
 };
 
 // Appends the channels of a bit mask (bit j is channel j + 1) to the free positions.
@@ -151,9 +146,11 @@ OrlaChannelCounts OrlaTypeChannels(std::uint8_t type) {
     return kOrlaTypes[type];
 }
 
-int Du_Orla(const StatImage& image, int channel) {
+int Du_Orla(const StatImage& image, int channel) { return Du_Orla(image.timer.data(), channel); }
+
+int Du_Orla(const std::uint8_t* timer, int channel) {
     using namespace orla_timer;
-    const TimerReader t(image);
+    const TimerReader t(timer);
     if (channel == 1 || channel == 2) {
         const std::uint8_t code = t.byte(kDiameterCode + channel - 1);
         return code < std::size(kOrlaDiameters) ? kOrlaDiameters[code] : 0;

@@ -47,6 +47,8 @@ DevInfo GetDevInfo(const StatImage& image, bool oldBrena);
 
 // Nominal diameter in mm of a Vesko-Orla flow channel (counted from 1); 0 when unknown.
 int Du_Orla(const StatImage& image, int channel);
+// The same from a timer region of 2048 bytes.
+int Du_Orla(const std::uint8_t* timer, int channel);
 
 // Flow channels and temperature-and-pressure channels of a Vesko-Orla system type;
 // a type code outside the table has none.

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "stats/memory_reader.h"
 #include "stats/record_layout.h"
 #include "stats/timer_layout.h"
 
@@ -13,23 +14,7 @@ constexpr double kSecondsPerHour = 3600.0;
 // A channel mask has eight bits; a Vesko-Brena record holds totals of six flow channels.
 constexpr int kMaskChannels = 8;
 
-class RecordReader {
-public:
-    explicit RecordReader(const std::uint8_t* r) : r_(r) {}
-    std::uint8_t byte(std::size_t offset) const { return r_[offset]; }
-    std::uint16_t u16(std::size_t offset) const { return ReadU16BE(r_ + offset); }
-    std::int16_t i16(std::size_t offset) const { return ReadI16BE(r_ + offset); }
-    std::uint32_t u32(std::size_t offset) const { return ReadU32BE(r_ + offset); }
-    float f32(std::size_t offset) const { return ReadF32BE(r_ + offset); }
-    // A total is split into an unsigned integer part and a float fraction.
-    double total(std::size_t intField, std::size_t floatField, int number) const {
-        return double(u32(intField + 4 * (number - 1))) +
-               double(f32(floatField + 4 * (number - 1)));
-    }
-
-private:
-    const std::uint8_t* r_;
-};
+using RecordReader = MemoryReader;
 
 // The current record and, inside the area, the one before it in time order.
 struct RecordPair {
@@ -159,11 +144,17 @@ bool RecordInFlash(const StatImage& image, std::size_t offset) {
 
 }  // namespace
 
-bool ValidCS(const StatImage& image, std::size_t offset) {
-    if (!RecordInFlash(image, offset)) return false;
+std::uint8_t RecordSum(const StatImage& image, std::size_t offset) {
+    if (!RecordInFlash(image, offset)) return 0;
     const int size = LayoutOf(image.model).recordSize;
     std::uint8_t sum = 0;
     for (int i = 0; i < size; ++i) sum += image.flash[offset + i];
+    return sum;
+}
+
+bool ValidCS(const StatImage& image, std::size_t offset) {
+    if (!RecordInFlash(image, offset)) return false;
+    const std::uint8_t sum = RecordSum(image, offset);
     return image.model == Model::Orla ? sum == 0xFF : sum == 0x00;
 }
 

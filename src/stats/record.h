@@ -35,6 +35,8 @@ struct DecodedValues {
     std::string flagsText = "000000000000";
 };
 
+// The 8-bit sum of the record's bytes; 0 for a record outside the flash region.
+std::uint8_t RecordSum(const StatImage& image, std::size_t offset);
 // The checksum rule: the 8-bit sum of the record is 0x00 (Vesko-Brena) or 0xFF (Vesko-Orla).
 bool ValidCS(const StatImage& image, std::size_t offset);
 // A plausible record-stamp date and a good checksum.

@@ -24,6 +24,7 @@ inline constexpr std::size_t kSystemTimes[5] = {160, 184, 208, 232, 256};
 inline constexpr std::size_t kScaleCode = 280;  // one byte per channel
 inline constexpr std::size_t kTemp = 286;       // channels 1..7
 inline constexpr std::size_t kPress = 314;      // channels 1..6
+inline constexpr std::size_t kFlowRate = 338;   // f32 t/h, one per channel
 inline constexpr std::size_t kErrorByte = 362;  // one byte per system
 inline constexpr std::size_t kSortStamp = 373;
 inline constexpr int kRecordTemps = 7;
@@ -44,6 +45,8 @@ inline constexpr std::size_t kErrorByte = 0xBC;  // one byte per system
 inline constexpr std::size_t kErrorWord = 0xC0;  // u16 per system
 inline constexpr std::size_t kTemp = 0xC8;       // i16 hundredths, 3 per system
 inline constexpr std::size_t kPress = 0xE0;      // byte hundredths, 3 per system
+inline constexpr std::size_t kRawFlow = 0xEC;    // u16 per channel, times the flow setting / 1000
+inline constexpr std::size_t kTkr = 0xF4;        // signed byte shown as "Tкр."
 inline constexpr int kChannels = 4;
 }  // namespace orla_record
 

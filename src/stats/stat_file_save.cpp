@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <initializer_list>
+#include <span>
 #include <system_error>
 
 namespace quorlex {
@@ -42,15 +44,17 @@ void SyncFolder(const fs::path& path) {
     ::close(fd);
 }
 
-// The image in a hidden temporary file beside path, flushed; its name, or the errno.
-int WriteTemporary(const fs::path& path, const StatImage& image, std::string& temporary) {
+// The blocks in a hidden temporary file beside path, flushed; its name, or the errno.
+int WriteTemporary(const fs::path& path, std::initializer_list<std::span<const std::uint8_t>> blocks,
+                   std::string& temporary) {
     fs::path pattern = path;
     pattern.replace_filename("." + path.filename().string() + ".XXXXXX");
     temporary = pattern.string();
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) return errno;
-    int error = WriteAll(fd, image.flash.data(), kFlashSize);
-    if (error == 0) error = WriteAll(fd, image.timer.data(), kTimerSize);
+    int error = 0;
+    for (const auto& block : blocks)
+        if (error == 0) error = WriteAll(fd, block.data(), block.size());
     if (error == 0 && ::fsync(fd) != 0) error = errno;
     if (::close(fd) != 0 && error == 0) error = errno;
     if (error != 0) ::unlink(temporary.c_str());
@@ -68,11 +72,11 @@ int TakeFreeName(const std::string& temporary, const fs::path& name) {
     return 0;
 }
 
-}  // namespace
-
-SaveResult SaveStatFile(const fs::path& path, const StatImage& image) {
+// Writes the blocks under the name, replacing what it held.
+SaveResult Replace(const fs::path& path,
+                   std::initializer_list<std::span<const std::uint8_t>> blocks) {
     std::string temporary;
-    if (const int error = WriteTemporary(path, image, temporary); error != 0)
+    if (const int error = WriteTemporary(path, blocks, temporary); error != 0)
         return {path.string(), error};
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
         const int error = errno;
@@ -83,9 +87,22 @@ SaveResult SaveStatFile(const fs::path& path, const StatImage& image) {
     return {path.string(), 0};
 }
 
+}  // namespace
+
+SaveResult SaveStatFile(const fs::path& path, const StatImage& image) {
+    return Replace(path, {std::span(image.flash.data(), kFlashSize),
+                          std::span(image.timer.data(), kTimerSize)});
+}
+
+SaveResult SaveTimerDump(const fs::path& path, const std::uint8_t* timer) {
+    return Replace(path, {std::span(timer, kTimerSize)});
+}
+
 SaveResult SaveNewStatFile(const fs::path& path, const StatImage& image) {
     std::string temporary;
-    if (const int error = WriteTemporary(path, image, temporary); error != 0)
+    const auto blocks = {std::span<const std::uint8_t>(image.flash.data(), kFlashSize),
+                         std::span<const std::uint8_t>(image.timer.data(), kTimerSize)};
+    if (const int error = WriteTemporary(path, blocks, temporary); error != 0)
         return {path.string(), error};
     int error = EEXIST;
     fs::path name;

@@ -25,6 +25,10 @@ SaveResult SaveStatFile(const std::filesystem::path& path, const StatImage& imag
 // "<stem>-2<extension>", "<stem>-3<extension>", and so on.
 SaveResult SaveNewStatFile(const std::filesystem::path& path, const StatImage& image);
 
+// The 2048 bytes of a timer region alone, replacing the file: the service dump of the
+// current-readings window.
+SaveResult SaveTimerDump(const std::filesystem::path& path, const std::uint8_t* timer);
+
 // "Невозможно создать файл <path>: <the system's reason>".
 std::string CannotCreateMessage(const std::string& path, int error);
 

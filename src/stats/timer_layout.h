@@ -19,6 +19,9 @@ inline constexpr std::size_t kMarkMaskB = 30;
 inline constexpr std::size_t kProgrammedTemp = 36;    // float, + 4 (channel - 1), channel >= 8
 inline constexpr std::size_t kDTmin = 68;             // float, + 4 (system - 1)
 inline constexpr std::size_t kProgrammedPress = 116;  // float, + 4 (channel - 1), channel >= 7
+inline constexpr std::size_t kKv = 208;               // float, + 4 (channel - 1)
+inline constexpr std::size_t kFmax = 260;             // float, + 4 (channel - 1)
+inline constexpr std::size_t kGminSetting = 284;      // float, + 4 (channel - 1)
 inline constexpr std::size_t kGmaxSetting = 308;      // float, + 4 (channel - 1)
 inline constexpr std::size_t kUpperFactor = 332;      // hundredths, + channel - 1
 inline constexpr std::size_t kSerialNumber = 338;
@@ -39,6 +42,7 @@ inline constexpr int kFlowChannels = 6;
 
 namespace orla_timer {
 inline constexpr std::size_t kSystemCount = 0;  // valid 1..4
+inline constexpr std::size_t kKvSelect = 1;     // 1: the technical view shows Kv, not Fmax
 inline constexpr std::size_t kSerialNumber = 124;
 inline constexpr std::size_t kDiameterCode = 196;   // channels 1 and 2: + channel - 1
 inline constexpr std::size_t kDiameterMm = 200;     // channels 3 and 4: u16, + 2 (channel - 3)
@@ -48,6 +52,8 @@ inline constexpr std::size_t kLowerFactor = 224;    // units of 0.0005, + channe
 // Flash addresses (u32) of the slot the meter writes next, hourly and daily.
 inline constexpr std::size_t kHourlyPointer = 244;
 inline constexpr std::size_t kDailyPointer = 248;
+inline constexpr std::size_t kFmax = 228;           // channels 3 and 4: float, + 4 (channel - 3)
+inline constexpr std::size_t kKv = 236;             // channels 3 and 4: float, + 4 (channel - 3)
 inline constexpr std::size_t kSystemBlocks = 1536;  // 64 bytes per system
 inline constexpr std::size_t kSystemBlockSize = 64;
 inline constexpr std::size_t kBlockType = 0;

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <sstream>
 
 #include "cli_runner.h"
 #include "fixtures/fixture_builder.h"
@@ -13,14 +12,8 @@ namespace {
 using testing::CliRun;
 using testing::ImageFile;
 using testing::RunCli;
+using testing::SplitLines;
 using testing::TempDir;
-
-std::vector<std::string> SplitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
 
 // The numbers of a named array of one JSON line.
 std::vector<double> Numbers(const std::string& line, const std::string& name) {

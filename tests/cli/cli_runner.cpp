@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <sstream>
 
 namespace quorlex::testing {
 
@@ -14,15 +15,22 @@ std::string Quoted(const std::string& word) {
     return quoted + "'";
 }
 
-
 }  // namespace
 
 CliRun RunCli(const TempDir& dir, const std::vector<std::string>& args) {
-    std::string command = Quoted(QUORLEX_CLI);
+    // The program's settings, where a command reads them, are those of the test's folder.
+    std::string command = "QUORLEX_HOME=" + Quoted(dir.path().string()) + " " + Quoted(QUORLEX_CLI);
     for (const std::string& arg : args) command += " " + Quoted(arg);
     const std::string out = dir.file("stdout"), err = dir.file("stderr");
     const int status = std::system((command + " >" + Quoted(out) + " 2>" + Quoted(err)).c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFileBytes(out), ReadFileBytes(err)};
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
 }
 
 std::string ImageFile(const TempDir& dir, const std::string& name, const StatImage& image,

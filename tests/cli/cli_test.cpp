@@ -223,10 +223,15 @@ TEST(Cli, OutputThatCannotBeWrittenIsNoSuccess) {
     EXPECT_EQ(testing::ReadFileBytes(err), "Ошибка записи результата команды scan\n");
 }
 
-class CliUsageTest : public ::testing::TestWithParam<std::vector<std::string>> {};
+struct UsageCase {
+    const char* name;
+    std::vector<std::string> args;  // "FILE" stands for a statistics file
+};
+
+class CliUsageTest : public ::testing::TestWithParam<UsageCase> {};
 TEST_P(CliUsageTest, WrongArgumentsPrintTheUsage) {
     TempDir dir;
-    std::vector<std::string> args = GetParam();
+    std::vector<std::string> args = GetParam().args;
     for (std::string& arg : args)
         if (arg == "FILE") arg = ImageFile(dir, "m.Brena", BrenaMeter());
     const CliRun run = RunCli(dir, args);
@@ -237,23 +242,27 @@ TEST_P(CliUsageTest, WrongArgumentsPrintTheUsage) {
 INSTANTIATE_TEST_SUITE_P(
     Cli, CliUsageTest,
     ::testing::Values(
-        std::vector<std::string>{}, std::vector<std::string>{"export", "FILE"},
-        std::vector<std::string>{"scan"}, std::vector<std::string>{"scan", "FILE", "FILE"},
-        std::vector<std::string>{"scan", "FILE", "--hide-first"},
-        std::vector<std::string>{"days", "FILE"},
-        std::vector<std::string>{"days", "FILE", "--area"},
-        std::vector<std::string>{"days", "FILE", "--area", "weekly"},
-        std::vector<std::string>{"days", "FILE", "--area", "daily", "--area", "daily"},
-        std::vector<std::string>{"records", "FILE", "--area", "daily"},
-        std::vector<std::string>{"records", "FILE", "--area", "daily", "--system", "0"},
-        std::vector<std::string>{"records", "FILE", "--area", "daily", "--system", "7"},
-        std::vector<std::string>{"records", "FILE", "--area", "daily", "--system", "1x"},
-        std::vector<std::string>{"info", "--old-brena"}),
-    [](const auto& info) {
-        std::string command;
-        for (const std::string& arg : info.param) command += arg + " ";
-        return command.empty() ? std::string("NoArguments") : testing::CaseNameFrom(command);
-    });
+        UsageCase{"NoCommand", {}}, UsageCase{"UnknownCommand", {"export", "FILE"}},
+        UsageCase{"ScanWithoutFile", {"scan"}},
+        UsageCase{"ScanOfTwoFiles", {"scan", "FILE", "FILE"}},
+        UsageCase{"ScanWithAnOptionOfDays", {"scan", "FILE", "--hide-first"}},
+        UsageCase{"DaysWithoutArea", {"days", "FILE"}},
+        UsageCase{"DaysAreaWithoutValue", {"days", "FILE", "--area"}},
+        UsageCase{"DaysOfAWeeklyArea", {"days", "FILE", "--area", "weekly"}},
+        UsageCase{"DaysAreaTwice", {"days", "FILE", "--area", "daily", "--area", "daily"}},
+        UsageCase{"RecordsWithoutSystem", {"records", "FILE", "--area", "daily"}},
+        UsageCase{"RecordsOfSystem0", {"records", "FILE", "--area", "daily", "--system", "0"}},
+        UsageCase{"RecordsOfSystem7", {"records", "FILE", "--area", "daily", "--system", "7"}},
+        UsageCase{"RecordsOfSystem1x", {"records", "FILE", "--area", "daily", "--system", "1x"}},
+        UsageCase{"InfoWithoutFile", {"info", "--old-brena"}},
+        UsageCase{"TableWithoutIndex", {"table", "FILE", "--area", "daily"}},
+        UsageCase{"TableWithoutArea", {"table", "FILE", "--index", "1"}},
+        UsageCase{"TableOfIndex0", {"table", "FILE", "--area", "daily", "--index", "0"}},
+        UsageCase{"TableOfIndex7", {"table", "FILE", "--area", "daily", "--index", "7"}},
+        UsageCase{"TableOfAWeeklyArea", {"table", "FILE", "--area", "weekly", "--index", "1"}},
+        UsageCase{"TechWithAnOption", {"tech", "FILE", "--old-brena"}},
+        UsageCase{"CurrentFileWithoutFile", {"current-file"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace quorlex

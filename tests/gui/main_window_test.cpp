@@ -23,7 +23,9 @@
 #include "shell/ui/log_child_form.h"
 #include "shell/ui/result_form.h"
 #include "stats/ui/stat_child_frm.h"
+#include "stats/ui/stat_view_form.h"
 #include "stats/ui/tek_form.h"
+#include "stats/ui/ti_form.h"
 
 namespace quorlex::test {
 namespace {
@@ -185,6 +187,8 @@ TEST_F(MainWindowTest, ViewsOfTheActiveWindowActOnlyOnAWindowWithData) {
         EXPECT_TRUE(desktop.messages.empty());
         EXPECT_TRUE(window->findChildren<TResultForm*>().isEmpty());
         EXPECT_TRUE(window->findChildren<TTekForm*>().isEmpty());
+        EXPECT_TRUE(window->findChildren<TTIForm*>().isEmpty());
+        EXPECT_TRUE(window->findChildren<TStatViewForm*>().isEmpty());
         window->NCreateClick();
     }
 }

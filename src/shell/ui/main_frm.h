@@ -58,8 +58,8 @@ public:
     void ToolButtonTekClick();
     void ToolButtonTIClick();
     void ToolButtonExcelClick();
-    void N4Click();
-    void N12Click();
+    void NStatTableClick();
+    void NScanDumpClick();
     void NConnectionClick();
     void N5Click();
     void N24Click();

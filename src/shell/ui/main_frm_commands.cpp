@@ -15,7 +15,9 @@
 #include "shell/ui/main_frm.h"
 #include "shell/ui/tool_icons.h"
 #include "stats/ui/stat_child_frm.h"
+#include "stats/ui/stat_view_form.h"
 #include "stats/ui/tek_form.h"
+#include "stats/ui/ti_form.h"
 
 namespace quorlex {
 
@@ -70,9 +72,9 @@ const MenuItem kStatMenu[] = {
      "Техническая информация"},
     {"NExport", "Экспорт в MS Excel...", "Ctrl+P", &TMainFrm::ToolButtonExcelClick, false,
      "Экспорт статистики в Microsoft Excel"},
-    {"N4", "Статистические данные", nullptr, &TMainFrm::N4Click, true,
+    {"N4", "Статистические данные", nullptr, &TMainFrm::NStatTableClick, true,
      "Записи статистики в таблице"},
-    {"N12", "Сканировать дамп памяти...", nullptr, &TMainFrm::N12Click, true,
+    {"N12", "Сканировать дамп памяти...", nullptr, &TMainFrm::NScanDumpClick, true,
      "Проверить записи статистики"},
 };
 
@@ -155,6 +157,9 @@ const char* const kStopCommands[] = {"ToolButtonStop", "N9", nullptr};
 // The commands that show the active statistics window in other ways.
 const char* const kViewCommands[] = {
     "ToolButtonTek", "ToolButtonTI", "ToolButtonExcel", "NTek", "NInfo", "NExport", nullptr};
+// What a table of records takes away: the commands that need a statistics window's systems.
+const char* const kReportAndInfoCommands[] = {"ToolButtonExcel", "ToolButtonTI", "NInfo",
+                                              "NExport", nullptr};
 
 template <std::size_t N>
 void AddItems(TMainFrm* window, QMenu* menu, const MenuItem (&items)[N]) {
@@ -261,10 +266,13 @@ void TMainFrm::SetViewCommands(bool enabled) { SetCommandsEnabled(kViewCommands,
 
 void TMainFrm::SubWindowActivated(QMdiSubWindow* window) {
     if (!window) return;
-    if (qobject_cast<TStatChildFrm*>(window->widget()))
+    QWidget* child = window->widget();
+    if (qobject_cast<TStatChildFrm*>(child))
         SetViewCommands(true);
-    else if (qobject_cast<TTekForm*>(window->widget()))
+    else if (qobject_cast<TTekForm*>(child) || qobject_cast<TTIForm*>(child))
         SetViewCommands(false);
+    else if (qobject_cast<TStatViewForm*>(child))
+        SetCommandsEnabled(kReportAndInfoCommands, false);
 }
 
 QMdiSubWindow* TMainFrm::AddChild(QWidget* child) {

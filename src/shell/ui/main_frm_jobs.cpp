@@ -14,7 +14,9 @@
 #include "stats/scan_report.h"
 #include "stats/ui/select_stat_form.h"
 #include "stats/ui/stat_child_frm.h"
+#include "stats/ui/stat_view_form.h"
 #include "stats/ui/tek_form.h"
+#include "stats/ui/ti_form.h"
 
 namespace quorlex {
 
@@ -23,6 +25,16 @@ namespace {
 QString Text(const std::string& text) {
     // A message of several lines for a box: the lines as the toolkit breaks them.
     return QString::fromStdString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+// A view of the timer region of a statistics window with data; none without one.
+template <class View>
+View* TimerView(const TStatChildFrm* source, const AppSettings& settings) {
+    if (!source) return nullptr;
+    const StatImage& image = source->model().image();
+    auto* view = new View;
+    view->LoadData(image.timer.data(), image.model, SystemTypeNames(settings, image.model));
+    return view;
 }
 
 }  // namespace
@@ -133,27 +145,26 @@ void TMainFrm::DeliverCurrentReadings(const std::uint8_t* timer, Model model) {
 }
 
 void TMainFrm::ToolButtonTekClick() {
-    const TStatChildFrm* source = ActiveFilledStatWindow();
-    if (!source) return;
-    const StatImage& image = source->model().image();
-    auto* window = new TTekForm;
-    window->LoadData(image.timer.data(), image.model, SystemTypeNames(settings_, image.model));
-    AddChild(window);
+    if (auto* window = TimerView<TTekForm>(ActiveFilledStatWindow(), settings_)) AddChild(window);
 }
 
 void TMainFrm::ToolButtonTIClick() {
-    if (ActiveFilledStatWindow()) NotAvailable();
+    if (auto* window = TimerView<TTIForm>(ActiveFilledStatWindow(), settings_)) AddChild(window);
 }
 
-void TMainFrm::N4Click() {
-    if (ActiveFilledStatWindow()) NotAvailable();
+void TMainFrm::NStatTableClick() {
+    const TStatChildFrm* source = ActiveFilledStatWindow();
+    if (!source) return;
+    auto* window = new TStatViewForm;
+    window->LoadData(source->model().image());
+    AddChild(window);
 }
 
 void TMainFrm::ToolButtonExcelClick() {
     if (ActiveStatWindow()) NotAvailable();
 }
 
-void TMainFrm::N12Click() {
+void TMainFrm::NScanDumpClick() {
     const TStatChildFrm* source = ActiveFilledStatWindow();
     if (!source) return;
     QStringList lines;

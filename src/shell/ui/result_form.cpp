@@ -33,11 +33,7 @@ QSize TResultForm::sizeHint() const { return {420, 360}; }
 QString TResultForm::Text() const { return memo_->toPlainText(); }
 
 void TResultForm::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        CloseChildWindow(this);
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    if (!CloseOnEscape(this, event)) QWidget::keyPressEvent(event);
 }
 
 }  // namespace quorlex

@@ -1,5 +1,6 @@
 #include "shell/ui/widget_kit.h"
 
+#include <QKeyEvent>
 #include <QWidget>
 
 namespace quorlex {
@@ -17,6 +18,12 @@ void CloseChildWindow(QWidget* window) {
         window->parentWidget()->close();
     else
         window->close();
+}
+
+bool CloseOnEscape(QWidget* window, const QKeyEvent* event) {
+    if (event->key() != Qt::Key_Escape) return false;
+    CloseChildWindow(window);
+    return true;
 }
 
 }  // namespace quorlex

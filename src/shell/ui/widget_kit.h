@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QString>
 
+class QKeyEvent;
 class QWidget;
 
 namespace quorlex {
@@ -23,5 +24,9 @@ QFont CourierFont();
 // Closes a child window of the main window: its frame, which frees both, or the window
 // itself when it stands alone.
 void CloseChildWindow(QWidget* window);
+
+// A key press of a child window that Escape closes: true when it was Escape and the window
+// is closing.
+bool CloseOnEscape(QWidget* window, const QKeyEvent* event);
 
 }  // namespace quorlex

@@ -1,28 +1,22 @@
 #include "stats/ui/tek_form.h"
 
-#include <QHeaderView>
 #include <QKeyEvent>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "shell/program_folders.h"
+#include "shell/ui/desktop.h"
 #include "shell/ui/widget_kit.h"
 #include "stats/current_readings.h"
+#include "stats/stat_file_save.h"
+#include "stats/ui/text_grid_view.h"
 
 namespace quorlex {
 
 TTekForm::TTekForm(QWidget* parent)
-    : QWidget(parent), grid_(new QTableWidget(kCurrentRows, kCurrentColumns, this)) {
+    : QWidget(parent), grid_(Named(new TextGridView(1, this), QStringLiteral("TTStringGrid"))) {
     setObjectName(QStringLiteral("TekForm"));
     setWindowTitle(QStringLiteral("Текущие показания"));
-
-    grid_->setObjectName(QStringLiteral("TTStringGrid"));
-    grid_->horizontalHeader()->hide();
-    grid_->verticalHeader()->hide();
-    grid_->horizontalHeader()->setDefaultSectionSize(80);
-    grid_->verticalHeader()->setDefaultSectionSize(18);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setSelectionMode(QAbstractItemView::NoSelection);
-    grid_->setFocusPolicy(Qt::NoFocus);
+    connect(grid_, &TextGridView::cellDoubleClicked, this, &TTekForm::TTStringGridDblClick);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -35,32 +29,31 @@ void TTekForm::LoadData(const std::uint8_t* timer, Model model,
     model_ = model;
     const CurrentReadings readings = DecodeCurrentReadings(timerCopy_.data(), model_, typeNames);
     setWindowTitle(QString::fromStdString(readings.caption));
-    for (int row = 0; row < kCurrentRows; ++row) {
-        for (int column = 0; column < kCurrentColumns; ++column) {
-            auto* item = new QTableWidgetItem(QString::fromStdString(readings.cells[row][column]));
-            // A type name longer than its column is read in full from the tip.
-            item->setToolTip(item->text());
-            grid_->setItem(row, column, item);
-        }
-    }
+    grid_->SetCells(readings.cells);
+}
+
+std::filesystem::path TTekForm::DumpFile() {
+    // Named like the program, beside its settings file.
+    return LocateProgramFolders().settingsFile.parent_path() / "Quorlex.xxx";
+}
+
+void TTekForm::TTStringGridDblClick() {
+    if (timerCopy_.empty()) return;
+    const std::string path = DumpFile().string();
+    if (const SaveResult saved = SaveTimerDump(path, timerCopy_.data()); !saved)
+        Desktop().Message(this, MessageKind::Error,
+                          QString::fromStdString(CannotCreateMessage(path, saved.error)));
 }
 
 QSize TTekForm::sizeHint() const {
     // Every column and row of the grid, as far as the frame allows.
-    return {80 * kCurrentColumns + 24, 18 * kCurrentRows + 24};
+    return grid_->FullSize();
 }
 
-QString TTekForm::Cell(int row, int column) const {
-    const QTableWidgetItem* item = grid_->item(row, column);
-    return item ? item->text() : QString();
-}
+QString TTekForm::Cell(int row, int column) const { return grid_->Cell(row, column); }
 
 void TTekForm::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        CloseChildWindow(this);
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    if (!CloseOnEscape(this, event)) QWidget::keyPressEvent(event);
 }
 
 }  // namespace quorlex
