@@ -54,7 +54,7 @@ constexpr int RetryPauseSteps(int packetConstMs) {
 }
 
 // Pauses of the modem dialogue. The defaults are the dialogue's own; tests shorten them.
-// Waits for an answer end as soon as a complete answer line is in, the guard times around the
+// Waits for an answer end as soon as its final result line is in, the guard times around the
 // escape "+++" always run in full.
 struct ModemTimings {
     int stepMs = 100;                // waits are made of these steps, each followed by a stop check
