@@ -11,10 +11,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <memory>
-#include <system_error>
 
 #include "link/link_errors.h"
 #include "link/link_timing.h"
+#include "link/system_reason.h"
 
 namespace quorlex {
 
@@ -86,7 +86,7 @@ LinkOpening TcpLink::Connect(const std::string& host, std::uint16_t port) {
     addrinfo* found = nullptr;
     const int lookup = ::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found);
     if (lookup != 0)
-        return Failed(kLinkBadIPAddress, "адрес " + host + " не найден: " + ::gai_strerror(lookup));
+        return Failed(kLinkBadIPAddress, "адрес " + host + " не найден: " + LookupReason(lookup));
     const AddressList addresses(found);
 
     const std::string peer = host + ":" + std::to_string(port);
@@ -111,11 +111,10 @@ LinkOpening TcpLink::Connect(const std::string& host, std::uint16_t port) {
         ::close(fd);
         code = kLinkConnect;
     }
-    if (code != kLinkConnect)
-        return Failed(code, "сокет не создан: " + std::generic_category().message(err));
+    if (code != kLinkConnect) return Failed(code, "сокет не создан: " + SystemReason(err));
     const std::string reason =
         err == ETIMEDOUT ? "нет ответа за " + std::to_string(kConnectTimeoutMs / 1000) + " с"
-                         : std::generic_category().message(err);
+                         : SystemReason(err);
     return Failed(kLinkConnect, "нет соединения с " + peer + ": " + reason);
 }
 

@@ -62,6 +62,9 @@ TEST(TcpOpen, RefusedConnection) {
     EXPECT_EQ(opening.error, kLinkConnect);
     EXPECT_NE(opening.detail.find("нет соединения с 127.0.0.1:"), std::string::npos)
         << opening.detail;
+    // The reason in the engineer's words, not the system's English.
+    EXPECT_NE(opening.detail.find(": в соединении отказано"), std::string::npos) << opening.detail;
+    EXPECT_EQ(opening.detail.find("refused"), std::string::npos) << opening.detail;
 }
 
 // A host name is looked up and each of its addresses tried: "localhost" may give ::1 first,
