@@ -10,10 +10,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <memory>
 
 #include "link/link_errors.h"
-#include "link/link_timing.h"
 #include "link/system_reason.h"
 
 namespace quorlex {
@@ -45,10 +45,13 @@ bool WellFormedName(const std::string& name) {
 }
 
 // 0 when connected, else the reason (ETIMEDOUT when the time-out ran out).
-int FinishConnect(int fd) {
+int FinishConnect(int fd, int timeoutS) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutS);
     for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         pollfd p{fd, POLLOUT, 0};
-        const int r = ::poll(&p, 1, kConnectTimeoutMs);
+        const int r = ::poll(&p, 1, int(std::max<long long>(0, left.count())));
         if (r == 0) return ETIMEDOUT;
         if (r < 0 && errno == EINTR) continue;
         if (r < 0) return errno;
@@ -76,7 +79,7 @@ bool PlausibleHost(const std::string& host) {
     return WellFormedName(host);
 }
 
-LinkOpening TcpLink::Connect(const std::string& host, std::uint16_t port) {
+LinkOpening TcpLink::Connect(const std::string& host, std::uint16_t port, int timeoutS) {
     if (host.empty()) return Failed(kLinkBadIPAddress, "IP-адрес не задан");
     if (!PlausibleHost(host)) return Failed(kLinkBadIPAddress, "неверный IP-адрес " + host);
 
@@ -101,7 +104,7 @@ LinkOpening TcpLink::Connect(const std::string& host, std::uint16_t port) {
             continue;
         }
         err = ::connect(fd, a->ai_addr, a->ai_addrlen) == 0 ? 0
-              : errno == EINPROGRESS                        ? FinishConnect(fd)
+              : errno == EINPROGRESS                        ? FinishConnect(fd, timeoutS)
                                                             : errno;
         if (err == 0) {
             const int one = 1;
@@ -112,8 +115,11 @@ LinkOpening TcpLink::Connect(const std::string& host, std::uint16_t port) {
         code = kLinkConnect;
     }
     if (code != kLinkConnect) return Failed(code, "сокет не создан: " + SystemReason(err));
+    // The engineer is told which limit ran out and where it is set.
     const std::string reason =
-        err == ETIMEDOUT ? "нет ответа за " + std::to_string(kConnectTimeoutMs / 1000) + " с"
+        err == ETIMEDOUT ? "нет ответа за " + std::to_string(timeoutS) +
+                               " с (время ожидания соединения, \"Настройки\" → \"Соединение...\" → "
+                               "\"TCP/IP\")"
                          : SystemReason(err);
     return Failed(kLinkConnect, "нет соединения с " + peer + ": " + reason);
 }

@@ -10,6 +10,7 @@ LinkConfig LinkConfigFromSettings(const AppSettings& settings) {
     link.baudRate = BaudRateOf(settings.baudRate);
     link.host = settings.ipAddress;
     link.port = std::uint16_t(settings.ipPort);
+    link.connectTimeoutS = settings.connectTimeout;
     link.dial.phoneNo = settings.phoneNo;
     link.dial.pulseDial = !settings.tone;
     link.dial.initString = settings.initString;

@@ -53,7 +53,8 @@ protected:
 TEST_F(DialogsTest, ConnectionDialogShowsTheSettings) {
     home.WriteSettings(
         "[Settings]\nComPort=300\nBaudRate=5\nConnectMode=1\n[Modem]\nTone=0\nPhoneNo=8-800\n"
-        "InitString=ATZ\n[Serial]\nByteConst=5\nPacketConst=20000\nPacketRetry=0\n");
+        "InitString=ATZ\n[Serial]\nByteConst=5\nPacketConst=20000\nPacketRetry=0\n"
+        "[Ethernet]\nConnectTimeout=45\n");
     auto window = StartMainWindow();
     TConnParForm& form = *window->connParForm();
     form.FormShow();
@@ -72,6 +73,7 @@ TEST_F(DialogsTest, ConnectionDialogShowsTheSettings) {
     EXPECT_EQ(Find<QSpinBox>(form, "UDSerialRepeat")->value(), 1);
     EXPECT_EQ(Find<QSpinBox>(form, "UDModemPacket")->value(), 1500);
     EXPECT_EQ(Find<QTabWidget>(form, "PageControl")->currentIndex(), 0);
+    EXPECT_EQ(Find<QSpinBox>(form, "UDConnectTimeout")->value(), 45);
 
     const QStringList help = Find<QPlainTextEdit>(form, "MemoHelp")->toPlainText().split('\n');
     ASSERT_EQ(help.size(), 20);
@@ -88,6 +90,8 @@ TEST_F(DialogsTest, ConnectionOkWritesItsKeysInOrder) {
     EXPECT_EQ(Find<QTabWidget>(form, "PageControl")->currentIndex(), 1);
     Find<QLineEdit>(form, "EIP")->setText("192.168.1.20");
     Find<QSpinBox>(form, "UDPort")->setValue(4001);
+    EXPECT_EQ(Find<QSpinBox>(form, "UDConnectTimeout")->value(), 20);
+    Find<QSpinBox>(form, "UDConnectTimeout")->setValue(300);  // more than the box takes
     Find<QComboBox>(form, "CBPort")->setCurrentIndex(3);
     Find<QComboBox>(form, "CBBaud")->setCurrentIndex(5);
     Find<QLineEdit>(form, "EPhone")->setText("123");
@@ -99,12 +103,13 @@ TEST_F(DialogsTest, ConnectionOkWritesItsKeysInOrder) {
     Find<QPushButton>(form, "BOK")->click();
 
     EXPECT_EQ(form.result(), QDialog::Accepted);
-    EXPECT_EQ(KeysInOrder(home.ReadSettings()),
-              QStringList({"Settings/ConnectMode", "Settings/ComPort", "Settings/BaudRate",
-                           "Settings/IPAddress", "Settings/IPPort", "Modem/PhoneNo",
-                           "Modem/ByteConst", "Modem/PacketConst", "Modem/PacketRetry",
-                           "Serial/ByteConst", "Serial/PacketConst", "Serial/PacketRetry",
-                           "Ethernet/ByteConst", "Ethernet/PacketConst", "Ethernet/PacketRetry"}));
+    EXPECT_EQ(
+        KeysInOrder(home.ReadSettings()),
+        QStringList({"Settings/ConnectMode", "Settings/ComPort", "Settings/BaudRate",
+                     "Settings/IPAddress", "Settings/IPPort", "Modem/PhoneNo", "Modem/ByteConst",
+                     "Modem/PacketConst", "Modem/PacketRetry", "Serial/ByteConst",
+                     "Serial/PacketConst", "Serial/PacketRetry", "Ethernet/ByteConst",
+                     "Ethernet/PacketConst", "Ethernet/PacketRetry", "Ethernet/ConnectTimeout"}));
     const IniFile ini(home.settingsFile());
     EXPECT_EQ(ini.ReadInteger("Settings", "ConnectMode", -1), 2);
     EXPECT_EQ(ini.ReadInteger("Settings", "ComPort", -1), 4);
@@ -115,6 +120,8 @@ TEST_F(DialogsTest, ConnectionOkWritesItsKeysInOrder) {
     EXPECT_EQ(ini.ReadInteger("Serial", "ByteConst", -1), 150);
     EXPECT_EQ(ini.ReadInteger("Modem", "PacketRetry", -1), 7);
     EXPECT_EQ(ini.ReadInteger("Ethernet", "PacketConst", -1), 900);
+    EXPECT_EQ(ini.ReadInteger("Ethernet", "ConnectTimeout", -1), 120);
+    EXPECT_EQ(window->settings().connectTimeout, 120);
     // Dialling and the initialisation string hold for this run only.
     EXPECT_EQ(ini.ReadString("Modem", "InitString", "none"), "none");
     EXPECT_EQ(ini.ReadString("Modem", "Tone", "none"), "none");
