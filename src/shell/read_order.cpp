@@ -35,4 +35,15 @@ ReadRequest ReadRequestFromSettings(const AppSettings& settings, JobKind kind,
     return request;
 }
 
+DataType OpeningDataType(const ReadSelection& selection) {
+    if (selection.ReadAll) return DataType::Daily;
+    // A read of the last records takes hours and days by their counts, and never months.
+    const bool hours = selection.ReadHours && (!selection.ReadLast || selection.HourCount > 0);
+    const bool days = selection.ReadDays && (!selection.ReadLast || selection.DayCount > 0);
+    const bool months = selection.ReadMonths && !selection.ReadLast;
+    if (hours && !days && !months) return DataType::Hourly;
+    if (months && !hours && !days) return DataType::Monthly;
+    return DataType::Daily;
+}
+
 }  // namespace quorlex

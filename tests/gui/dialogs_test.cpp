@@ -5,6 +5,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -19,6 +20,7 @@
 #include "shell/ui/hidden_opt_form.h"
 #include "stats/ui/date_bridge.h"
 #include "stats/ui/select_stat_form.h"
+#include "stats/ui/stat_child_frm.h"
 
 namespace quorlex::test {
 namespace {
@@ -218,6 +220,45 @@ TEST_F(DialogsTest, HiddenOptionsWriteTheirThreeSwitchesInOrder) {
     Find<QPushButton>(form, "bEditFile")->click();
     ASSERT_EQ(desktop.opened.size(), 1u);
     EXPECT_EQ(desktop.opened[0], QUrl::fromLocalFile(home.File("Quorlex.ini")));
+}
+
+// New hidden options reach the statistics windows that are open: the lines on show keep their
+// keys, and the next fill of the list follows the new values.
+TEST_F(DialogsTest, HiddenOptionsReachOpenStatisticsWindows) {
+    auto window = StartMainWindow();
+    const StatImage image = FixtureImage(Model::Brena, 20);
+    std::vector<std::uint8_t> buffer(image.timer);
+    buffer.insert(buffer.end(), image.flash.begin(), image.flash.end());
+    window->DeliverStatistics(buffer.data(), Model::Brena, "");
+    TStatChildFrm* open = StatWindows(*window).value(0);
+    ASSERT_NE(open, nullptr);
+    const auto rows = [](const TStatChildFrm* stat) {
+        QStringList lines;
+        const auto* list = stat->findChild<QListWidget*>("StatListBox");
+        for (int row = 0; row < list->count(); ++row) lines << list->item(row)->text();
+        return lines;
+    };
+    const QStringList days = rows(open);
+    ASSERT_GE(days.size(), 2);
+
+    desktop.shiftHeld = true;
+    AnswerModal<TFormHiddenOpt>([](TFormHiddenOpt& form) {
+        form.findChild<QCheckBox*>("CheckBoxHideFirst")->setChecked(true);
+        form.findChild<QCheckBox*>("CheckBoxOldBrena")->setChecked(true);
+        form.bOKClick();
+    });
+    Action(*window, "TBConnection")->trigger();
+    EXPECT_EQ(rows(open), days);
+    EXPECT_TRUE(open->model().settings().hideFirst);
+    EXPECT_TRUE(open->model().settings().oldBrena);
+
+    Find<QRadioButton>(*open, "RadioButtonH")->click();
+    Find<QRadioButton>(*open, "RadioButtonD")->click();
+    EXPECT_EQ(rows(open), days.mid(1));
+
+    // A window opened afterwards starts with them too.
+    window->DeliverStatistics(buffer.data(), Model::Brena, "");
+    EXPECT_EQ(rows(StatWindows(*window).value(1)), days.mid(1));
 }
 
 TEST_F(DialogsTest, HiddenOptionsCancelChangesNothing) {

@@ -2,6 +2,7 @@
 // TCP port: what the windows show while a job runs and what it delivers.
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QListWidget>
 #include <QProgressBar>
@@ -104,6 +105,51 @@ TEST_F(JobsTest, ReadingTheLastDaysOpensAStatisticsWindowOfThem) {
     EXPECT_TRUE(desktop.messages.empty());
     // The read is kept in "Data" as well.
     EXPECT_FALSE(QDir(home.File("Data")).entryList({"*.Brena"}, QDir::Files).isEmpty());
+}
+
+QStringList Rows(const TStatChildFrm& stat) {
+    QStringList rows;
+    const auto* list = stat.findChild<QListWidget*>("StatListBox");
+    for (int row = 0; row < list->count(); ++row) rows << list->item(row)->text();
+    return rows;
+}
+
+// The window of a read that took hourly records only opens on them, not on an empty daily list.
+TEST_F(JobsTest, TheDayButtonOpensTheWindowOnTheHourlyRecords) {
+    SimulatedMeter meter(Brena(10), 5);
+    home.WriteSettings(meter.Settings(5));
+    auto window = StartMainWindow();
+    Action(*window, "TBOneDay")->trigger();
+    ASSERT_TRUE(WaitFor([&] { return !StatWindows(*window).isEmpty(); }, 30000))
+        << window->logForm()->Lines().join('\n').toStdString();
+    EXPECT_TRUE(WaitFor([&] { return JobOver(*window); }));
+    const TStatChildFrm& stat = *StatWindows(*window)[0];
+    EXPECT_TRUE(stat.findChild<QRadioButton*>("RadioButtonH")->isChecked());
+    EXPECT_EQ(stat.model().dataType(), DataType::Hourly);
+    // The 25 newest hours, up to the meter's clock of 17.03.08.
+    EXPECT_EQ(Rows(stat), QStringList({"16.03.08", "17.03.08"}));
+}
+
+// F5 with only "Месячные" ticked opens on the monthly records.
+TEST_F(JobsTest, AReadOfMonthsOnlyOpensOnTheMonthlyRecords) {
+    SimulatedMeter meter(Brena(90), 5);
+    home.WriteSettings(meter.Settings(5));
+    auto window = StartMainWindow();
+    AnswerModal<TSelectStatForm>([](TSelectStatForm& form) {
+        form.findChild<QRadioButton*>("RadioButtonAll")->click();
+        form.findChild<QCheckBox*>("CheckBoxH")->setChecked(false);
+        form.findChild<QCheckBox*>("CheckBoxD")->setChecked(false);
+        form.findChild<QCheckBox*>("CheckBoxM")->setChecked(true);
+        form.OKButtonClick();
+    });
+    Action(*window, "NRead")->trigger();
+    ASSERT_TRUE(WaitFor([&] { return !StatWindows(*window).isEmpty(); }, 30000))
+        << window->logForm()->Lines().join('\n').toStdString();
+    EXPECT_TRUE(WaitFor([&] { return JobOver(*window); }));
+    const TStatChildFrm& stat = *StatWindows(*window)[0];
+    EXPECT_TRUE(stat.findChild<QRadioButton*>("RadioButtonM")->isChecked());
+    EXPECT_EQ(stat.model().dataType(), DataType::Monthly);
+    EXPECT_FALSE(Rows(stat).isEmpty());
 }
 
 TEST_F(JobsTest, CancelledReadParametersStartNoJob) {

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolButton>
 #include <fstream>
 #include <map>
 
@@ -186,6 +187,21 @@ TEST_F(MainWindowTest, ViewsOfTheActiveWindowActOnlyOnAWindowWithData) {
         EXPECT_TRUE(window->findChildren<TResultForm*>().isEmpty());
         EXPECT_TRUE(window->findChildren<TTekForm*>().isEmpty());
         window->NCreateClick();
+    }
+}
+
+// "Создать..." makes an empty statistics window with all its system buttons.
+TEST_F(MainWindowTest, CreateMakesAnEmptyWindowWithItsSystemButtons) {
+    auto window = StartMainWindow();
+    Action(*window, "NCreate")->trigger();
+    const QList<TStatChildFrm*> windows = StatWindows(*window);
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_FALSE(windows[0]->hasData());
+    for (int s = 1; s <= 6; ++s) {
+        const auto* button = windows[0]->findChild<QToolButton*>(QString("ButtonS%1").arg(s));
+        ASSERT_NE(button, nullptr) << s;
+        EXPECT_TRUE(button->isVisible()) << s;
+        EXPECT_EQ(button->isChecked(), s == 1) << s;
     }
 }
 

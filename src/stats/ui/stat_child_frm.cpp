@@ -193,6 +193,14 @@ void TStatChildFrm::RadioButtonHClick() {
     ShowPickers();
 }
 
+void TStatChildFrm::ShowDataType(DataType type) {
+    QRadioButton* button = type == DataType::Hourly    ? hourly_
+                           : type == DataType::Monthly ? monthly_
+                                                       : daily_;
+    button->setChecked(true);
+    RadioButtonHClick();
+}
+
 void TStatChildFrm::ButtonS1Click(int tag) {
     model_.SelectSystem(tag);
     // A press refused while a report is being made springs back.
