@@ -5,7 +5,6 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -227,18 +226,11 @@ TEST_F(DialogsTest, HiddenOptionsWriteTheirThreeSwitchesInOrder) {
 TEST_F(DialogsTest, HiddenOptionsReachOpenStatisticsWindows) {
     auto window = StartMainWindow();
     const StatImage image = FixtureImage(Model::Brena, 20);
-    std::vector<std::uint8_t> buffer(image.timer);
-    buffer.insert(buffer.end(), image.flash.begin(), image.flash.end());
+    const std::vector<std::uint8_t> buffer = DeliveryBuffer(image);
     window->DeliverStatistics(buffer.data(), Model::Brena, "");
     TStatChildFrm* open = StatWindows(*window).value(0);
     ASSERT_NE(open, nullptr);
-    const auto rows = [](const TStatChildFrm* stat) {
-        QStringList lines;
-        const auto* list = stat->findChild<QListWidget*>("StatListBox");
-        for (int row = 0; row < list->count(); ++row) lines << list->item(row)->text();
-        return lines;
-    };
-    const QStringList days = rows(open);
+    const QStringList days = ListRows(*open);
     ASSERT_GE(days.size(), 2);
 
     desktop.shiftHeld = true;
@@ -248,17 +240,18 @@ TEST_F(DialogsTest, HiddenOptionsReachOpenStatisticsWindows) {
         form.bOKClick();
     });
     Action(*window, "TBConnection")->trigger();
-    EXPECT_EQ(rows(open), days);
+    EXPECT_EQ(ListRows(*open), days);
     EXPECT_TRUE(open->model().settings().hideFirst);
     EXPECT_TRUE(open->model().settings().oldBrena);
 
     Find<QRadioButton>(*open, "RadioButtonH")->click();
     Find<QRadioButton>(*open, "RadioButtonD")->click();
-    EXPECT_EQ(rows(open), days.mid(1));
+    EXPECT_EQ(ListRows(*open), days.mid(1));
 
     // A window opened afterwards starts with them too.
     window->DeliverStatistics(buffer.data(), Model::Brena, "");
-    EXPECT_EQ(rows(StatWindows(*window).value(1)), days.mid(1));
+    ASSERT_EQ(StatWindows(*window).size(), 2);
+    EXPECT_EQ(ListRows(*StatWindows(*window)[1]), days.mid(1));
 }
 
 TEST_F(DialogsTest, HiddenOptionsCancelChangesNothing) {

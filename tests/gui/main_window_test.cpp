@@ -208,8 +208,7 @@ TEST_F(MainWindowTest, CreateMakesAnEmptyWindowWithItsSystemButtons) {
 TEST_F(MainWindowTest, ScanOpensAResultsWindowThatEscapeCloses) {
     auto window = StartMainWindow();
     const StatImage image = FixtureImage(Model::Brena, 20);
-    std::vector<std::uint8_t> buffer(image.timer);
-    buffer.insert(buffer.end(), image.flash.begin(), image.flash.end());
+    const std::vector<std::uint8_t> buffer = DeliveryBuffer(image);
     window->DeliverStatistics(buffer.data(), Model::Brena, "");
 
     Action(*window, "N12")->trigger();
@@ -230,8 +229,7 @@ TEST_F(MainWindowTest, ScanOpensAResultsWindowThatEscapeCloses) {
 TEST_F(MainWindowTest, DeliveredImagesGetTheirCaptionOrANumberedOne) {
     auto window = StartMainWindow();
     const StatImage image = FixtureImage(Model::Orla, 3);
-    std::vector<std::uint8_t> buffer(image.timer);
-    buffer.insert(buffer.end(), image.flash.begin(), image.flash.end());
+    const std::vector<std::uint8_t> buffer = DeliveryBuffer(image);
 
     window->NCreateClick();  // "Статистика 1"
     window->DeliverStatistics(buffer.data(), Model::Orla, "Vesko-Orla № 12 - чтение");
@@ -253,8 +251,7 @@ TEST_F(MainWindowTest, DeliveredImagesGetTheirCaptionOrANumberedOne) {
 TEST_F(MainWindowTest, CurrentReadingsWindowsDisableTheViewsAndClosingAStatWindowToo) {
     auto window = StartMainWindow();
     const StatImage image = FixtureImage(Model::Brena, 2);
-    std::vector<std::uint8_t> buffer(image.timer);
-    buffer.insert(buffer.end(), image.flash.begin(), image.flash.end());
+    const std::vector<std::uint8_t> buffer = DeliveryBuffer(image);
     window->DeliverStatistics(buffer.data(), Model::Brena, "");
     EXPECT_TRUE(Action(*window, "NTek")->isEnabled());
 
