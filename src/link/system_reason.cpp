@@ -20,7 +20,7 @@ std::string SystemReason(int err) {
         case EBUSY:
             return "устройство занято";
         case ECONNREFUSED:
-            return "в соединении отказано: по этому адресу и порту соединений не принимают";
+            return "в соединении отказано (по этому адресу и порту соединений не принимают)";
         case ECONNRESET:
             return "соединение разорвано другой стороной";
         case ENETUNREACH:
