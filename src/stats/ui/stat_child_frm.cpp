@@ -194,6 +194,7 @@ void TStatChildFrm::RadioButtonHClick() {
 }
 
 void TStatChildFrm::ShowDataType(DataType type) {
+    if (type == model_.dataType()) return;  // the list and the period stay as they are
     QRadioButton* button = type == DataType::Hourly    ? hourly_
                            : type == DataType::Monthly ? monthly_
                                                        : daily_;
