@@ -108,6 +108,7 @@ void ModemFront::Advance(SimTime now, std::string& toComputer) {
         const auto& answers = options_.dialAnswers;
         const DialAnswer answer = answers[std::min(dials_, answers.size()) - 1];
         state_ = State::Command;
+        for (const std::string& line : options_.dialReport) Answer(line, toComputer);
         switch (answer) {
             case DialAnswer::Connect:
                 state_ = State::Data;

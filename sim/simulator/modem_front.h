@@ -21,6 +21,9 @@ struct ModemOptions {
     int answerDelayMs = 2000;  // from the dial command to its answer
     int guardMs = 400;         // silence the escape "+++" needs on either side
     std::string connectText = "CONNECT 9600";
+    // Lines reported after a dial command, in the burst of its answer and before it
+    // ("CARRIER 28800", "PROTOCOL: LAP-M"); a silent answer sends them alone.
+    std::vector<std::string> dialReport;
 };
 
 class ModemFront {

@@ -113,9 +113,9 @@ std::optional<std::vector<DialAnswer>> ParseDialAnswers(const std::string& text)
 }
 
 constexpr std::string_view kValueOptions[] = {
-    "--meter", "--ident", "--version", "--serial", "--days", "--clock",        "--tcp",
-    "--bind",  "--baud",  "--latency", "--dial",   "--drop-after",  "--dial-delay",
-    "--guard", "--fault", "--delay",   "--seed",   "--noise-bytes",
+    "--meter", "--ident", "--version", "--serial",      "--days",        "--clock",      "--tcp",
+    "--bind",  "--baud",  "--latency", "--dial",        "--drop-after",  "--dial-delay", "--guard",
+    "--fault", "--delay", "--seed",    "--noise-bytes", "--dial-report",
 };
 
 }  // namespace
@@ -158,6 +158,8 @@ std::string SimUsage() {
            "                               повторяется: connect, busy, no-carrier, silent\n"
            "                               (без ответа); по умолчанию connect\n"
            "  --dial-delay МС              время от набора до ответа (2000)\n"
+           "  --dial-report СТРОКИ         строки модема перед ответом на набор, через\n"
+           "                               запятую: CARRIER 28800,PROTOCOL: LAP-M\n"
            "  --guard МС                   защитная пауза вокруг \"+++\" (400)\n"
            "\n"
            "Сбои в ответах (повторяемы при том же --seed):\n"
@@ -257,6 +259,9 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args,
         } else if (flag("--dial")) {
             const auto answers = ParseDialAnswers(value);
             if ((ok = answers.has_value())) config.line.modemOptions.dialAnswers = *answers;
+        } else if (flag("--dial-report")) {
+            config.line.modemOptions.dialReport =
+                Split(value, ',', std::numeric_limits<std::size_t>::max());
         } else if (flag("--dial-delay")) {
             ok = number(0, kIntMax, config.line.modemOptions.answerDelayMs);
         } else if (flag("--guard")) {

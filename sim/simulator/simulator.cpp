@@ -15,15 +15,14 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <system_error>
+
+#include "link/system_reason.h"
 
 namespace quorlex {
 
 namespace {
 
-std::string SystemError(const std::string& what) {
-    return what + ": " + std::generic_category().message(errno);
-}
+std::string SystemError(const std::string& what) { return what + ": " + SystemReason(errno); }
 
 timespec Until(std::optional<SimTime> wake) {
     const auto left = *wake - SimClock::now();

@@ -7,7 +7,8 @@
 namespace quorlex {
 
 LinkOpening OpenLink(const LinkConfig& config) {
-    if (config.type == LinkType::Tcp) return TcpLink::Connect(config.host, config.port);
+    if (config.type == LinkType::Tcp)
+        return TcpLink::Connect(config.host, config.port, config.connectTimeoutS);
     return SerialLink::Open(config.device, config.baudRate, config.type);
 }
 

@@ -28,6 +28,7 @@ struct LinkConfig {
     // TCP: the converter's address (numeric or a host name) and port.
     std::string host;
     std::uint16_t port = 10001;
+    int connectTimeoutS = kDefaultConnectTimeoutS;  // how long the connect may take
 
     DelayTriple delays{100, 400, 5};  // of this kind of line
     ModemDial dial;

@@ -19,8 +19,14 @@ inline constexpr int kSerialReadMs = 25;        // one-byte read of a COM port: 
 inline constexpr int kEmptyReadSleepMs = 20;    // the old sleep after an empty read
 inline constexpr int kStopPollMs = 20;          // longest wait between two looks at the stop request
 inline constexpr int kRetryPauseStepMs = 20;    // the pause between attempts is made of these steps
-inline constexpr int kConnectTimeoutMs = 5000;  // a converter that does not answer, not minutes
 inline constexpr int kWriteTimeoutMs = 2000;    // a line that takes no bytes for this long failed
+
+// How long a TCP connect may take, in seconds (setting "ConnectTimeout" of "Ethernet"): a
+// converter behind a GSM or VPN link answers in 6 to 20 s, while one that is gone must not
+// hold the job for the system's minutes.
+inline constexpr int kDefaultConnectTimeoutS = 20;
+inline constexpr int kMinConnectTimeoutS = 1;
+inline constexpr int kMaxConnectTimeoutS = 120;
 
 // Text channel of a modem: one read of at most 254 bytes bounded like a serial read of as many
 // bytes (5 ms a byte + 20 ms); one write of at most 255 bytes.
@@ -69,7 +75,7 @@ constexpr int DrainQuietMs(LinkType type, int packetConstMs) {
 }
 
 // Pauses of the modem dialogue. The defaults are the dialogue's own; tests shorten them.
-// Waits for an answer end as soon as a complete answer line is in, the guard times around the
+// Waits for an answer end as soon as its final result line is in, the guard times around the
 // escape "+++" always run in full.
 struct ModemTimings {
     int stepMs = 100;                // waits are made of these steps, each followed by a stop check

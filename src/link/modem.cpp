@@ -1,6 +1,8 @@
 #include "link/modem.h"
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
 #include <optional>
 #include <thread>
 
@@ -10,7 +12,15 @@ namespace quorlex {
 
 namespace {
 
-void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+void SleepMs(int ms) { std::this_thread::sleep_for(milliseconds(ms)); }
+
+int MsUntil(Clock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now()).count();
+    return int(std::clamp<long long>(left, 0, std::numeric_limits<int>::max()));
+}
 
 class Dialogue {
 public:
@@ -26,12 +36,26 @@ public:
         link_.SendText(command, kTerminatorCR);
     }
 
-    // The answer in upper case after waiting up to `steps` steps and one answer read; the
-    // wait ends as soon as a result line is in. Nothing when the stop request came.
-    std::optional<std::string> Await(int steps) const {
-        const std::string text = link_.ReadText(
-            steps * timings_.stepMs + timings_.readTextMs,
-            [this](const std::string& t) { return link_.StopRequested() || AnswerComplete(t); });
+    // The window of a wait of `steps` steps and one answer read.
+    milliseconds Window(int steps) const {
+        return milliseconds(steps * timings_.stepMs + timings_.readTextMs);
+    }
+
+    // The answer in upper case, read until it holds a final result of the awaited kind or the
+    // window is over; lines that only report progress do not end the wait. Nothing when the
+    // stop request came.
+    std::optional<std::string> Await(milliseconds window, Awaited awaited) const {
+        const auto deadline = Clock::now() + window;
+        std::string text;
+        const auto over = [&](const std::string& more) {
+            return link_.StopRequested() || HasFinalResult(text + more, awaited);
+        };
+        for (;;) {
+            const std::string read = link_.ReadText(MsUntil(deadline), over);
+            text += read;
+            // A read that ended before the window and the answer did was full: read on.
+            if (read.size() < kTextReadMaxBytes || over("") || Clock::now() >= deadline) break;
+        }
         if (link_.StopRequested()) return std::nullopt;
         return ToUpperAscii(text);
     }
@@ -66,7 +90,7 @@ bool ModemConnect(Tmod07& link, const ModemDial& dial, const AddLogLineFn& addLo
     const Dialogue d(link, addLogLine, timings);
     d.Log("Инициализация модема...");
     d.Send("ATZ");
-    const auto reset = d.Await(timings.resetWaitSteps);
+    const auto reset = d.Await(d.Window(timings.resetWaitSteps), Awaited::CommandAnswer);
     if (!reset) return d.Abort();
     if (reset->find("OK") == std::string::npos) {
         d.Log("!!!ОШИБКА: Модем не отвечает.");
@@ -75,7 +99,7 @@ bool ModemConnect(Tmod07& link, const ModemDial& dial, const AddLogLineFn& addLo
     d.Log(TrimAnswer(*reset));
     if (!dial.initString.empty()) {
         d.Send(dial.initString);
-        const auto init = d.Await(timings.resetWaitSteps);
+        const auto init = d.Await(d.Window(timings.resetWaitSteps), Awaited::CommandAnswer);
         if (!init) return d.Abort();
         const std::string answer = TrimAnswer(DropEcho(*init));
         if (answer.find("OK") == std::string::npos) {
@@ -100,21 +124,22 @@ bool ModemConnect(Tmod07& link, const ModemDial& dial, const AddLogLineFn& addLo
         d.Log(" ");
         d.Send((dial.pulseDial ? "ATDP" : "ATDT") + dial.phoneNo);
 
-        std::string answer;
-        for (std::int32_t poll = 0; poll < dial.answerPolls && answer.empty(); ++poll) {
-            const auto read = d.Await(timings.answerPollSteps);
-            if (!read) return d.Abort();
-            answer = TrimAnswer(DropEcho(*read));
-        }
-        if (answer.empty()) {
+        // The modem may report the carrier, protocol and compression before the outcome;
+        // the wait lasts as long as the answer polls of the dialogue would.
+        const auto read =
+            d.Await(dial.answerPolls * d.Window(timings.answerPollSteps), Awaited::CallOutcome);
+        if (!read) return d.Abort();
+        const CallAnswer answer = ReadCallAnswer(*read);
+        for (const std::string& line : answer.progress) d.Log(line);
+        if (answer.outcome.empty()) {
             d.Log("!!!ОШИБКА: Модем не отвечает.");
             HangUp(link, addLogLine, timings);
             if (last) break;
-        } else if (answer.find("CONNECT") != std::string::npos) {
-            d.Log(answer);
+        } else if (answer.Connected()) {
+            d.Log(answer.outcome);
             return true;
         }
-        d.Log("!!!ОШИБКА: " + answer);
+        d.Log("!!!ОШИБКА: " + answer.outcome);
         if (!d.Pause(timings.failureWaitSteps)) return d.Abort();
         HangUp(link, addLogLine, timings);
         if (last) break;
@@ -135,8 +160,9 @@ void HangUp(Tmod07& link, const AddLogLineFn& addLogLine, const ModemTimings& ti
     link.SendText("ATH0", kTerminatorCR);
     SleepMs(timings.hangUpCommandPauseMs);
     link.SendText("ATZ", kTerminatorCR);
-    const std::string answer =
-        link.ReadText(timings.hangUpCommandPauseMs + timings.readTextMs, AnswerComplete);
+    const std::string answer = link.ReadText(
+        timings.hangUpCommandPauseMs + timings.readTextMs,
+        [](const std::string& t) { return HasFinalResult(t, Awaited::CommandAnswer); });
     if (addLogLine) addLogLine(TrimAnswer(answer));
 }
 

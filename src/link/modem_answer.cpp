@@ -1,6 +1,7 @@
 #include "link/modem_answer.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace quorlex {
 
@@ -8,9 +9,26 @@ namespace {
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
-bool StartsWithAt(const std::string& text, std::size_t from) {
-    return text.size() >= from + 2 && (text[from] == 'A' || text[from] == 'a') &&
-           (text[from + 1] == 'T' || text[from + 1] == 't');
+bool StartsWithAt(const std::string& text) {
+    return text.size() >= 2 && (text[0] == 'A' || text[0] == 'a') &&
+           (text[1] == 'T' || text[1] == 't');
+}
+
+// The lines of the text, trimmed, without empty ones and without the modem's echo of
+// commands (no result of a Hayes modem begins with "AT"). The last line counts only when
+// `whole` is false or it is ended by a line break.
+std::vector<std::string> Lines(const std::string& text, bool whole) {
+    std::vector<std::string> lines;
+    auto start = text.begin();
+    for (;;) {
+        const auto end = std::find_if(start, text.end(), IsLineEnd);
+        if (end == text.end() && whole) break;
+        const std::string line = TrimAnswer(std::string(start, end));
+        if (!line.empty() && !StartsWithAt(line)) lines.push_back(line);
+        if (end == text.end()) break;
+        start = std::next(end);
+    }
+    return lines;
 }
 
 }  // namespace
@@ -29,20 +47,35 @@ std::string TrimAnswer(const std::string& text) {
 }
 
 std::string DropEcho(const std::string& upperAnswer) {
-    if (!StartsWithAt(upperAnswer, 0)) return upperAnswer;
+    if (!StartsWithAt(upperAnswer)) return upperAnswer;
     const auto end = std::find_if(upperAnswer.begin(), upperAnswer.end(), IsLineEnd);
     return end == upperAnswer.end() ? std::string() : std::string(end + 1, upperAnswer.end());
 }
 
-bool AnswerComplete(const std::string& text) {
-    std::size_t lineStart = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (!IsLineEnd(text[i])) continue;
-        const std::string line = TrimAnswer(text.substr(lineStart, i - lineStart));
-        if (!line.empty() && !StartsWithAt(line, 0)) return true;
-        lineStart = i + 1;
+bool IsFinalResult(const std::string& line, Awaited awaited) {
+    if (line == "ERROR") return true;
+    if (awaited == Awaited::CommandAnswer) return line == "OK";
+    // Some modems spell the missing dial tone in two words.
+    return line.rfind("CONNECT", 0) == 0 || line == "BUSY" || line == "NO CARRIER" ||
+           line == "NO DIALTONE" || line == "NO DIAL TONE" || line == "NO ANSWER";
+}
+
+bool HasFinalResult(const std::string& text, Awaited awaited) {
+    const std::vector<std::string> lines = Lines(ToUpperAscii(text), true);
+    return std::any_of(lines.begin(), lines.end(),
+                       [awaited](const std::string& line) { return IsFinalResult(line, awaited); });
+}
+
+CallAnswer ReadCallAnswer(const std::string& upperAnswer) {
+    CallAnswer answer;
+    for (std::string& line : Lines(upperAnswer, false)) {
+        if (IsFinalResult(line, Awaited::CallOutcome)) {
+            answer.outcome = std::move(line);
+            break;
+        }
+        answer.progress.push_back(std::move(line));
     }
-    return false;
+    return answer;
 }
 
 }  // namespace quorlex

@@ -7,30 +7,17 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <system_error>
 
 #include "link/link_errors.h"
 #include "link/serial_speed.h"
+#include "link/system_reason.h"
 
 namespace quorlex {
 
 namespace {
 
 std::string OpenFailure(const std::string& device, int err) {
-    switch (err) {
-        case ENOENT:
-        case ENODEV:
-        case ENXIO:
-            return "нет устройства " + device;
-        case EACCES:
-        case EPERM:
-            return "нет прав на " + device +
-                   " (добавьте пользователя в группу dialout и войдите в систему заново)";
-        case EBUSY:
-            return device + " занят другой программой";
-        default:
-            return device + ": " + std::generic_category().message(err);
-    }
+    return device + ": " + PortReason(err);
 }
 
 LinkOpening Refused(std::string detail) { return {nullptr, kLinkPortInit, std::move(detail)}; }

@@ -10,11 +10,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <memory>
-#include <system_error>
 
 #include "link/link_errors.h"
-#include "link/link_timing.h"
+#include "link/system_reason.h"
 
 namespace quorlex {
 
@@ -45,10 +45,13 @@ bool WellFormedName(const std::string& name) {
 }
 
 // 0 when connected, else the reason (ETIMEDOUT when the time-out ran out).
-int FinishConnect(int fd) {
+int FinishConnect(int fd, int timeoutS) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutS);
     for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         pollfd p{fd, POLLOUT, 0};
-        const int r = ::poll(&p, 1, kConnectTimeoutMs);
+        const int r = ::poll(&p, 1, int(std::max<long long>(0, left.count())));
         if (r == 0) return ETIMEDOUT;
         if (r < 0 && errno == EINTR) continue;
         if (r < 0) return errno;
@@ -76,7 +79,7 @@ bool PlausibleHost(const std::string& host) {
     return WellFormedName(host);
 }
 
-LinkOpening TcpLink::Connect(const std::string& host, std::uint16_t port) {
+LinkOpening TcpLink::Connect(const std::string& host, std::uint16_t port, int timeoutS) {
     if (host.empty()) return Failed(kLinkBadIPAddress, "IP-адрес не задан");
     if (!PlausibleHost(host)) return Failed(kLinkBadIPAddress, "неверный IP-адрес " + host);
 
@@ -86,7 +89,7 @@ LinkOpening TcpLink::Connect(const std::string& host, std::uint16_t port) {
     addrinfo* found = nullptr;
     const int lookup = ::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found);
     if (lookup != 0)
-        return Failed(kLinkBadIPAddress, "адрес " + host + " не найден: " + ::gai_strerror(lookup));
+        return Failed(kLinkBadIPAddress, "адрес " + host + " не найден: " + LookupReason(lookup));
     const AddressList addresses(found);
 
     const std::string peer = host + ":" + std::to_string(port);
@@ -101,7 +104,7 @@ LinkOpening TcpLink::Connect(const std::string& host, std::uint16_t port) {
             continue;
         }
         err = ::connect(fd, a->ai_addr, a->ai_addrlen) == 0 ? 0
-              : errno == EINPROGRESS                        ? FinishConnect(fd)
+              : errno == EINPROGRESS                        ? FinishConnect(fd, timeoutS)
                                                             : errno;
         if (err == 0) {
             const int one = 1;
@@ -111,11 +114,13 @@ LinkOpening TcpLink::Connect(const std::string& host, std::uint16_t port) {
         ::close(fd);
         code = kLinkConnect;
     }
-    if (code != kLinkConnect)
-        return Failed(code, "сокет не создан: " + std::generic_category().message(err));
+    if (code != kLinkConnect) return Failed(code, "сокет не создан: " + SystemReason(err));
+    // The engineer is told which limit ran out and where it is set.
     const std::string reason =
-        err == ETIMEDOUT ? "нет ответа за " + std::to_string(kConnectTimeoutMs / 1000) + " с"
-                         : std::generic_category().message(err);
+        err == ETIMEDOUT ? "нет ответа за " + std::to_string(timeoutS) +
+                               " с (время ожидания соединения, \"Настройки\" → \"Соединение...\" → "
+                               "\"TCP/IP\")"
+                         : SystemReason(err);
     return Failed(kLinkConnect, "нет соединения с " + peer + ": " + reason);
 }
 

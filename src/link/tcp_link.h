@@ -14,8 +14,8 @@ public:
     // name resolves to. Fails with 111 for an empty or malformed address, the broadcast
     // address, or a name that does not resolve; 102 when the system offers no sockets of the
     // address's family; 101 when no socket can be made; 105 when the connection is refused
-    // or not made within the connect time-out.
-    static LinkOpening Connect(const std::string& host, std::uint16_t port);
+    // or not made within timeoutS seconds (for each address tried).
+    static LinkOpening Connect(const std::string& host, std::uint16_t port, int timeoutS);
 
     LinkType Type() const override { return LinkType::Tcp; }
 

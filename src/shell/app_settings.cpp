@@ -120,6 +120,8 @@ AppSettings ReadAppSettings(const IniFile& ini) {
     const int port = ini.ReadInteger("Settings", "IPPort", s.ipPort);
     if (port >= 1 && port <= 65535) s.ipPort = port;
     s.ethernet = ReadTriple(ini, "Ethernet", s.ethernet);
+    s.connectTimeout = std::clamp(ini.ReadInteger("Ethernet", "ConnectTimeout", s.connectTimeout),
+                                  kMinConnectTimeoutS, kMaxConnectTimeoutS);
     for (const std::string& key : ini.ReadKeys("Ports")) {
         const int portNumber = PortOfKey(key);
         if (portNumber == 0 || s.portPaths.count(portNumber)) continue;  // the first entry wins
@@ -147,6 +149,7 @@ bool WriteConnectionSettings(IniFile& ini, const AppSettings& s) {
     written &= ini.WriteString("Settings", "IPAddress", s.ipAddress);
     written &= ini.WriteInteger("Settings", "IPPort", s.ipPort);
     written &= WriteTriple(ini, "Ethernet", s.ethernet);
+    written &= ini.WriteInteger("Ethernet", "ConnectTimeout", s.connectTimeout);
     return written;
 }
 

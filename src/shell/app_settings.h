@@ -60,6 +60,7 @@ struct AppSettings {
     DelayTriple serial{100, 400, 5};
     DelayTriple modem{400, 1500, 5};
     DelayTriple ethernet{200, 1000, 5};
+    int connectTimeout = kDefaultConnectTimeoutS;  // "Ethernet"/"ConnectTimeout", seconds
 
     std::array<std::string, 11> templatesBrena;
     std::array<std::string, 11> templatesBrenaRsm;
@@ -84,7 +85,7 @@ AppSettings DefaultAppSettings();
 bool WriteNetAddress(IniFile& ini, const AppSettings& settings);
 bool WriteTopMost(IniFile& ini, const AppSettings& settings);
 // Connection dialog OK: ConnectMode, PhoneNo, ComPort, BaudRate, the serial and modem
-// triples, then IPAddress, IPPort and the Ethernet triple.
+// triples, then IPAddress, IPPort, the Ethernet triple and ConnectTimeout.
 bool WriteConnectionSettings(IniFile& ini, const AppSettings& settings);
 // Hidden options OK: HideFirst, OldBrena, VerOutput, each 0 or 1.
 bool WriteHiddenOptions(IniFile& ini, const AppSettings& settings);

@@ -10,6 +10,7 @@ LinkConfig LinkConfigFromSettings(const AppSettings& settings) {
     link.baudRate = BaudRateOf(settings.baudRate);
     link.host = settings.ipAddress;
     link.port = std::uint16_t(settings.ipPort);
+    link.connectTimeoutS = settings.connectTimeout;
     link.dial.phoneNo = settings.phoneNo;
     link.dial.pulseDial = !settings.tone;
     link.dial.initString = settings.initString;
@@ -32,6 +33,17 @@ ReadRequest ReadRequestFromSettings(const AppSettings& settings, JobKind kind,
     request.options.storeVersion = settings.verOutput != 0;
     request.dataFolder = dataFolder;
     return request;
+}
+
+DataType OpeningDataType(const ReadSelection& selection) {
+    if (selection.ReadAll) return DataType::Daily;
+    // A read of the last records takes hours and days by their counts, and never months.
+    const bool hours = selection.ReadHours && (!selection.ReadLast || selection.HourCount > 0);
+    const bool days = selection.ReadDays && (!selection.ReadLast || selection.DayCount > 0);
+    const bool months = selection.ReadMonths && !selection.ReadLast;
+    if (hours && !days && !months) return DataType::Hourly;
+    if (months && !hours && !days) return DataType::Monthly;
+    return DataType::Daily;
 }
 
 }  // namespace quorlex

@@ -6,6 +6,7 @@
 
 #include "acquisition/read_request.h"
 #include "shell/app_settings.h"
+#include "stats/stat_window_model.h"
 
 namespace quorlex {
 
@@ -19,5 +20,9 @@ void SetLinkType(LinkConfig& link, const AppSettings& settings, LinkType type);
 // options, keeping statistics files in dataFolder.
 ReadRequest ReadRequestFromSettings(const AppSettings& settings, JobKind kind,
                                     const std::filesystem::path& dataFolder);
+
+// The data type that the statistics window a read opens shows first: the hourly or the
+// monthly records when they are all that the read took, else the daily ones.
+DataType OpeningDataType(const ReadSelection& selection);
 
 }  // namespace quorlex

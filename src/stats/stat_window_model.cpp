@@ -120,6 +120,11 @@ std::vector<int> StatWindowModel::selectedLines() const {
 
 std::array<bool, kMaxSystems> StatWindowModel::systemButtonsVisible() const {
     std::array<bool, kMaxSystems> visible{};
+    // A window without data knows no systems to hide: it keeps the six it was made with.
+    if (!hasData_) {
+        visible.fill(true);
+        return visible;
+    }
     for (int s = 0; s < kMaxSystems; ++s) visible[s] = devInfo_.systems[s].active;
     return visible;
 }

@@ -85,7 +85,7 @@ public:
     Date begDate() const { return begDate_; }
     Date endDate() const { return endDate_; }
     bool endDateEnabled() const { return dataType_ != DataType::Hourly; }
-    // Buttons of systems 1..6: shown for the active systems.
+    // Buttons of systems 1..6: shown for the active systems; all six while there is no data.
     std::array<bool, kMaxSystems> systemButtonsVisible() const;
 
 private:

@@ -19,6 +19,7 @@
 #include "shell/ui/hidden_opt_form.h"
 #include "stats/ui/date_bridge.h"
 #include "stats/ui/select_stat_form.h"
+#include "stats/ui/stat_child_frm.h"
 
 namespace quorlex::test {
 namespace {
@@ -53,7 +54,8 @@ protected:
 TEST_F(DialogsTest, ConnectionDialogShowsTheSettings) {
     home.WriteSettings(
         "[Settings]\nComPort=300\nBaudRate=5\nConnectMode=1\n[Modem]\nTone=0\nPhoneNo=8-800\n"
-        "InitString=ATZ\n[Serial]\nByteConst=5\nPacketConst=20000\nPacketRetry=0\n");
+        "InitString=ATZ\n[Serial]\nByteConst=5\nPacketConst=20000\nPacketRetry=0\n"
+        "[Ethernet]\nConnectTimeout=45\n");
     auto window = StartMainWindow();
     TConnParForm& form = *window->connParForm();
     form.FormShow();
@@ -72,6 +74,7 @@ TEST_F(DialogsTest, ConnectionDialogShowsTheSettings) {
     EXPECT_EQ(Find<QSpinBox>(form, "UDSerialRepeat")->value(), 1);
     EXPECT_EQ(Find<QSpinBox>(form, "UDModemPacket")->value(), 1500);
     EXPECT_EQ(Find<QTabWidget>(form, "PageControl")->currentIndex(), 0);
+    EXPECT_EQ(Find<QSpinBox>(form, "UDConnectTimeout")->value(), 45);
 
     const QStringList help = Find<QPlainTextEdit>(form, "MemoHelp")->toPlainText().split('\n');
     ASSERT_EQ(help.size(), 20);
@@ -88,6 +91,8 @@ TEST_F(DialogsTest, ConnectionOkWritesItsKeysInOrder) {
     EXPECT_EQ(Find<QTabWidget>(form, "PageControl")->currentIndex(), 1);
     Find<QLineEdit>(form, "EIP")->setText("192.168.1.20");
     Find<QSpinBox>(form, "UDPort")->setValue(4001);
+    EXPECT_EQ(Find<QSpinBox>(form, "UDConnectTimeout")->value(), 20);
+    Find<QSpinBox>(form, "UDConnectTimeout")->setValue(300);  // more than the box takes
     Find<QComboBox>(form, "CBPort")->setCurrentIndex(3);
     Find<QComboBox>(form, "CBBaud")->setCurrentIndex(5);
     Find<QLineEdit>(form, "EPhone")->setText("123");
@@ -99,12 +104,13 @@ TEST_F(DialogsTest, ConnectionOkWritesItsKeysInOrder) {
     Find<QPushButton>(form, "BOK")->click();
 
     EXPECT_EQ(form.result(), QDialog::Accepted);
-    EXPECT_EQ(KeysInOrder(home.ReadSettings()),
-              QStringList({"Settings/ConnectMode", "Settings/ComPort", "Settings/BaudRate",
-                           "Settings/IPAddress", "Settings/IPPort", "Modem/PhoneNo",
-                           "Modem/ByteConst", "Modem/PacketConst", "Modem/PacketRetry",
-                           "Serial/ByteConst", "Serial/PacketConst", "Serial/PacketRetry",
-                           "Ethernet/ByteConst", "Ethernet/PacketConst", "Ethernet/PacketRetry"}));
+    EXPECT_EQ(
+        KeysInOrder(home.ReadSettings()),
+        QStringList({"Settings/ConnectMode", "Settings/ComPort", "Settings/BaudRate",
+                     "Settings/IPAddress", "Settings/IPPort", "Modem/PhoneNo", "Modem/ByteConst",
+                     "Modem/PacketConst", "Modem/PacketRetry", "Serial/ByteConst",
+                     "Serial/PacketConst", "Serial/PacketRetry", "Ethernet/ByteConst",
+                     "Ethernet/PacketConst", "Ethernet/PacketRetry", "Ethernet/ConnectTimeout"}));
     const IniFile ini(home.settingsFile());
     EXPECT_EQ(ini.ReadInteger("Settings", "ConnectMode", -1), 2);
     EXPECT_EQ(ini.ReadInteger("Settings", "ComPort", -1), 4);
@@ -115,6 +121,8 @@ TEST_F(DialogsTest, ConnectionOkWritesItsKeysInOrder) {
     EXPECT_EQ(ini.ReadInteger("Serial", "ByteConst", -1), 150);
     EXPECT_EQ(ini.ReadInteger("Modem", "PacketRetry", -1), 7);
     EXPECT_EQ(ini.ReadInteger("Ethernet", "PacketConst", -1), 900);
+    EXPECT_EQ(ini.ReadInteger("Ethernet", "ConnectTimeout", -1), 120);
+    EXPECT_EQ(window->settings().connectTimeout, 120);
     // Dialling and the initialisation string hold for this run only.
     EXPECT_EQ(ini.ReadString("Modem", "InitString", "none"), "none");
     EXPECT_EQ(ini.ReadString("Modem", "Tone", "none"), "none");
@@ -211,6 +219,39 @@ TEST_F(DialogsTest, HiddenOptionsWriteTheirThreeSwitchesInOrder) {
     Find<QPushButton>(form, "bEditFile")->click();
     ASSERT_EQ(desktop.opened.size(), 1u);
     EXPECT_EQ(desktop.opened[0], QUrl::fromLocalFile(home.File("Quorlex.ini")));
+}
+
+// New hidden options reach the statistics windows that are open: the lines on show keep their
+// keys, and the next fill of the list follows the new values.
+TEST_F(DialogsTest, HiddenOptionsReachOpenStatisticsWindows) {
+    auto window = StartMainWindow();
+    const StatImage image = FixtureImage(Model::Brena, 20);
+    const std::vector<std::uint8_t> buffer = DeliveryBuffer(image);
+    window->DeliverStatistics(buffer.data(), Model::Brena, "");
+    TStatChildFrm* open = StatWindows(*window).value(0);
+    ASSERT_NE(open, nullptr);
+    const QStringList days = ListRows(*open);
+    ASSERT_GE(days.size(), 2);
+
+    desktop.shiftHeld = true;
+    AnswerModal<TFormHiddenOpt>([](TFormHiddenOpt& form) {
+        form.findChild<QCheckBox*>("CheckBoxHideFirst")->setChecked(true);
+        form.findChild<QCheckBox*>("CheckBoxOldBrena")->setChecked(true);
+        form.bOKClick();
+    });
+    Action(*window, "TBConnection")->trigger();
+    EXPECT_EQ(ListRows(*open), days);
+    EXPECT_TRUE(open->model().settings().hideFirst);
+    EXPECT_TRUE(open->model().settings().oldBrena);
+
+    Find<QRadioButton>(*open, "RadioButtonH")->click();
+    Find<QRadioButton>(*open, "RadioButtonD")->click();
+    EXPECT_EQ(ListRows(*open), days.mid(1));
+
+    // A window opened afterwards starts with them too.
+    window->DeliverStatistics(buffer.data(), Model::Brena, "");
+    ASSERT_EQ(StatWindows(*window).size(), 2);
+    EXPECT_EQ(ListRows(*StatWindows(*window)[1]), days.mid(1));
 }
 
 TEST_F(DialogsTest, HiddenOptionsCancelChangesNothing) {

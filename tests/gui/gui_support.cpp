@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QElapsedTimer>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -49,6 +50,13 @@ QList<TStatChildFrm*> StatWindows(const TMainFrm& window) {
 
 QString Caption(const QWidget* childWindow) { return childWindow->windowTitle(); }
 
+QStringList ListRows(const TStatChildFrm& window) {
+    QStringList rows;
+    const auto* list = window.findChild<QListWidget*>(QStringLiteral("StatListBox"));
+    for (int row = 0; list && row < list->count(); ++row) rows << list->item(row)->text();
+    return rows;
+}
+
 bool WaitFor(const std::function<bool()>& condition, int milliseconds) {
     QElapsedTimer clock;
     clock.start();
@@ -64,6 +72,12 @@ StatImage FixtureImage(Model model, int days) {
         model == Model::Orla ? fixtures::DefaultOrla() : fixtures::DefaultBrena();
     fixtures::SetRunningDays(config, days);
     return fixtures::ImageAsRead(fixtures::BuildMeter(config));
+}
+
+std::vector<std::uint8_t> DeliveryBuffer(const StatImage& image) {
+    std::vector<std::uint8_t> buffer(image.timer);
+    buffer.insert(buffer.end(), image.flash.begin(), image.flash.end());
+    return buffer;
 }
 
 void WriteImageFile(const QString& path, const StatImage& image, std::size_t size) {

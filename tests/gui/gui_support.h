@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <filesystem>
 #include <functional>
@@ -50,6 +51,8 @@ std::unique_ptr<TMainFrm> StartMainWindow();
 
 QAction* Action(const TMainFrm& window, const char* name);
 QList<TStatChildFrm*> StatWindows(const TMainFrm& window);
+// The lines of a statistics window's list as it shows them.
+QStringList ListRows(const TStatChildFrm& window);
 QString Caption(const QWidget* childWindow);
 
 // Runs the window thread's events until the condition holds; false after the time.
@@ -72,6 +75,8 @@ void AnswerModal(std::function<void(Dialog&)> answer) {
 
 // A generated meter's image as a whole-memory read leaves it.
 StatImage FixtureImage(Model model, int days);
+// The image as a read job delivers it: timer region, then flash region.
+std::vector<std::uint8_t> DeliveryBuffer(const StatImage& image);
 // Writes the bytes of a statistics file (flash, then timer) cut to the size.
 void WriteImageFile(const QString& path, const StatImage& image, std::size_t size = kStatFileSize);
 std::vector<std::uint8_t> ReadBytes(const QString& path);

@@ -2,6 +2,7 @@
 // TCP port: what the windows show while a job runs and what it delivers.
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QListWidget>
 #include <QProgressBar>
@@ -64,6 +65,17 @@ bool LogHas(const TMainFrm& window, const QString& text) {
 
 bool JobOver(const TMainFrm& window) { return window.lastJob() && !window.lastJob()->Running(); }
 
+// The statistics window that the running job opens, once the job is over; none when no window
+// opened in time (the log then says why).
+const TStatChildFrm* WindowOfTheJob(const TMainFrm& window) {
+    if (!WaitFor([&] { return !StatWindows(window).isEmpty(); }, 30000)) {
+        ADD_FAILURE() << window.logForm()->Lines().join('\n').toStdString();
+        return nullptr;
+    }
+    EXPECT_TRUE(WaitFor([&] { return JobOver(window); }));
+    return StatWindows(window)[0];
+}
+
 class JobsTest : public ::testing::Test {
 protected:
     ProgramHome home;
@@ -86,24 +98,54 @@ TEST_F(JobsTest, ReadingTheLastDaysOpensAStatisticsWindowOfThem) {
     EXPECT_EQ(window->lastJob()->request().selection.HourCount, 25);
     EXPECT_EQ(window->lastJob()->request().address, 5);
 
-    ASSERT_TRUE(WaitFor([&] { return !StatWindows(*window).isEmpty(); }, 30000))
-        << window->logForm()->Lines().join('\n').toStdString();
-    EXPECT_TRUE(WaitFor([&] { return JobOver(*window); }));
-    TStatChildFrm* stat = StatWindows(*window)[0];
+    const TStatChildFrm* stat = WindowOfTheJob(*window);
+    ASSERT_NE(stat, nullptr);
     EXPECT_TRUE(stat->hasData());
     EXPECT_EQ(stat->model().model(), Model::Brena);
+    EXPECT_TRUE(stat->findChild<QRadioButton*>("RadioButtonD")->isChecked());
     // The six newest daily records: the days before the meter's clock of 17.03.08.
-    QStringList rows;
-    const auto* list = stat->findChild<QListWidget*>("StatListBox");
-    for (int row = 0; row < list->count(); ++row) rows << list->item(row)->text();
-    EXPECT_EQ(rows, QStringList(
-                        {"11.03.08", "12.03.08", "13.03.08", "14.03.08", "15.03.08", "16.03.08"}));
+    EXPECT_EQ(ListRows(*stat), QStringList({"11.03.08", "12.03.08", "13.03.08", "14.03.08",
+                                            "15.03.08", "16.03.08"}));
     EXPECT_FALSE(window->progressBar()->isVisible());
     EXPECT_TRUE(Action(*window, "TBRead")->isEnabled());
     EXPECT_FALSE(Action(*window, "ToolButtonStop")->isEnabled());
     EXPECT_TRUE(desktop.messages.empty());
     // The read is kept in "Data" as well.
     EXPECT_FALSE(QDir(home.File("Data")).entryList({"*.Brena"}, QDir::Files).isEmpty());
+}
+
+// The window of a read that took hourly records only opens on them, not on an empty daily list.
+TEST_F(JobsTest, TheDayButtonOpensTheWindowOnTheHourlyRecords) {
+    SimulatedMeter meter(Brena(10), 5);
+    home.WriteSettings(meter.Settings(5));
+    auto window = StartMainWindow();
+    Action(*window, "TBOneDay")->trigger();
+    const TStatChildFrm* stat = WindowOfTheJob(*window);
+    ASSERT_NE(stat, nullptr);
+    EXPECT_TRUE(stat->findChild<QRadioButton*>("RadioButtonH")->isChecked());
+    EXPECT_EQ(stat->model().dataType(), DataType::Hourly);
+    // The 25 newest hours, up to the meter's clock of 17.03.08.
+    EXPECT_EQ(ListRows(*stat), QStringList({"16.03.08", "17.03.08"}));
+}
+
+// F5 with only "Месячные" ticked opens on the monthly records.
+TEST_F(JobsTest, AReadOfMonthsOnlyOpensOnTheMonthlyRecords) {
+    SimulatedMeter meter(Brena(90), 5);
+    home.WriteSettings(meter.Settings(5));
+    auto window = StartMainWindow();
+    AnswerModal<TSelectStatForm>([](TSelectStatForm& form) {
+        form.findChild<QRadioButton*>("RadioButtonAll")->click();
+        form.findChild<QCheckBox*>("CheckBoxH")->setChecked(false);
+        form.findChild<QCheckBox*>("CheckBoxD")->setChecked(false);
+        form.findChild<QCheckBox*>("CheckBoxM")->setChecked(true);
+        form.OKButtonClick();
+    });
+    Action(*window, "NRead")->trigger();
+    const TStatChildFrm* stat = WindowOfTheJob(*window);
+    ASSERT_NE(stat, nullptr);
+    EXPECT_TRUE(stat->findChild<QRadioButton*>("RadioButtonM")->isChecked());
+    EXPECT_EQ(stat->model().dataType(), DataType::Monthly);
+    EXPECT_FALSE(ListRows(*stat).isEmpty());
 }
 
 TEST_F(JobsTest, CancelledReadParametersStartNoJob) {

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolButton>
 #include <fstream>
 #include <map>
 
@@ -193,11 +194,25 @@ TEST_F(MainWindowTest, ViewsOfTheActiveWindowActOnlyOnAWindowWithData) {
     }
 }
 
+// "Создать..." makes an empty statistics window with all its system buttons.
+TEST_F(MainWindowTest, CreateMakesAnEmptyWindowWithItsSystemButtons) {
+    auto window = StartMainWindow();
+    Action(*window, "NCreate")->trigger();
+    const QList<TStatChildFrm*> windows = StatWindows(*window);
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_FALSE(windows[0]->hasData());
+    for (int s = 1; s <= 6; ++s) {
+        const auto* button = windows[0]->findChild<QToolButton*>(QString("ButtonS%1").arg(s));
+        ASSERT_NE(button, nullptr) << s;
+        EXPECT_TRUE(button->isVisible()) << s;
+        EXPECT_EQ(button->isChecked(), s == 1) << s;
+    }
+}
+
 TEST_F(MainWindowTest, ScanOpensAResultsWindowThatEscapeCloses) {
     auto window = StartMainWindow();
     const StatImage image = FixtureImage(Model::Brena, 20);
-    std::vector<std::uint8_t> buffer(image.timer);
-    buffer.insert(buffer.end(), image.flash.begin(), image.flash.end());
+    const std::vector<std::uint8_t> buffer = DeliveryBuffer(image);
     window->DeliverStatistics(buffer.data(), Model::Brena, "");
 
     Action(*window, "N12")->trigger();
@@ -218,8 +233,7 @@ TEST_F(MainWindowTest, ScanOpensAResultsWindowThatEscapeCloses) {
 TEST_F(MainWindowTest, DeliveredImagesGetTheirCaptionOrANumberedOne) {
     auto window = StartMainWindow();
     const StatImage image = FixtureImage(Model::Orla, 3);
-    std::vector<std::uint8_t> buffer(image.timer);
-    buffer.insert(buffer.end(), image.flash.begin(), image.flash.end());
+    const std::vector<std::uint8_t> buffer = DeliveryBuffer(image);
 
     window->NCreateClick();  // "Статистика 1"
     window->DeliverStatistics(buffer.data(), Model::Orla, "Vesko-Orla № 12 - чтение");
@@ -241,8 +255,7 @@ TEST_F(MainWindowTest, DeliveredImagesGetTheirCaptionOrANumberedOne) {
 TEST_F(MainWindowTest, CurrentReadingsWindowsDisableTheViewsAndClosingAStatWindowToo) {
     auto window = StartMainWindow();
     const StatImage image = FixtureImage(Model::Brena, 2);
-    std::vector<std::uint8_t> buffer(image.timer);
-    buffer.insert(buffer.end(), image.flash.begin(), image.flash.end());
+    const std::vector<std::uint8_t> buffer = DeliveryBuffer(image);
     window->DeliverStatistics(buffer.data(), Model::Brena, "");
     EXPECT_TRUE(Action(*window, "NTek")->isEnabled());
 

@@ -143,14 +143,22 @@ TEST(StatWindowHideFirst, TheDailyListLacksItsEarliestDay) {
     EXPECT_TRUE(hidingList->item(0)->text().contains('/'));
 }
 
-TEST(StatWindowEmpty, ListsNothingAndShowsNoSystemButtons) {
+// An empty window keeps the six system buttons it was made with, the first one down, also
+// when its data type changes; only a fill with data hides those of inactive systems.
+TEST(StatWindowEmpty, ListsNothingAndShowsAllSixSystemButtons) {
     TStatChildFrm window{StatWindowSettings{}};
     window.show();
     EXPECT_EQ(window.findChild<QListWidget*>("StatListBox")->count(), 0);
     EXPECT_FALSE(window.hasData());
     EXPECT_EQ(window.findChild<QDateEdit*>("BegDatePicker")->date(), QDate::currentDate());
-    for (int s = 1; s <= 6; ++s)
-        EXPECT_FALSE(window.findChild<QToolButton*>(QString("ButtonS%1").arg(s))->isVisible());
+    const auto button = [&](int s) {
+        return window.findChild<QToolButton*>(QString("ButtonS%1").arg(s));
+    };
+    for (const char* type : {"RadioButtonD", "RadioButtonH"}) {
+        window.findChild<QRadioButton*>(type)->click();
+        for (int s = 1; s <= 6; ++s) EXPECT_TRUE(button(s)->isVisible()) << type << " " << s;
+        EXPECT_TRUE(button(1)->isChecked()) << type;
+    }
 }
 
 }  // namespace

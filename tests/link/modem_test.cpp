@@ -130,6 +130,47 @@ TEST_F(ModemDialogue, SecondAttemptConnects) {
     EXPECT_EQ(log_.back(), "CONNECT 9600");
 }
 
+// A modem that reports carrier and protocol before CONNECT, all in one burst: the lines are
+// logged on the way and the first attempt connects.
+TEST_F(ModemDialogue, ProgressLinesBeforeTheConnection) {
+    SimConfig config = ModemLine();
+    config.line.modemOptions.dialReport = {"CARRIER 28800", "PROTOCOL: LAP-M",
+                                           "COMPRESSION: V.42BIS"};
+    config.line.modemOptions.connectText = "CONNECT 28800";
+    SimLine line(Wire::Pty, std::move(config));
+    ASSERT_TRUE(Connect(line));
+    EXPECT_EQ(Lines(log_.begin() + 6, log_.end()),
+              (Lines{">>>ATDT5551234", "CARRIER 28800", "PROTOCOL: LAP-M", "COMPRESSION: V.42BIS",
+                     "CONNECT 28800"}));
+    EXPECT_EQ(CountCommands(line, "ATDT"), 1);
+    EXPECT_EQ(Count(">>>+++ATH0"), 0);
+    EXPECT_EQ(line.link().ReadIdentification(1), "Vesko-Brena");
+}
+
+// Progress lines before a refusal are logged; the refusal is the failure.
+TEST_F(ModemDialogue, ProgressLinesBeforeABusyLine) {
+    SimConfig config = ModemLine({DialAnswer::Busy, DialAnswer::Connect});
+    config.line.modemOptions.dialReport = {"RING"};
+    SimLine line(Wire::Pty, std::move(config));
+    ASSERT_TRUE(Connect(line));
+    EXPECT_EQ(Count("RING"), 2);
+    EXPECT_EQ(Count("!!!ОШИБКА: BUSY"), 1);
+    EXPECT_EQ(Count("!!!ОШИБКА: RING"), 0);
+    EXPECT_EQ(CountCommands(line, "ATDT"), 2);
+}
+
+// A modem that reports a carrier but never a result: no answer, once the window is over.
+TEST_F(ModemDialogue, ProgressWithoutAnOutcomeIsNoAnswer) {
+    SimConfig config = ModemLine({DialAnswer::Silent});
+    config.line.modemOptions.dialReport = {"CARRIER 28800"};
+    SimLine line(Wire::Pty, std::move(config));
+    EXPECT_FALSE(Connect(line, {"5551234", false, "", 1, 2}));
+    EXPECT_EQ(Count("CARRIER 28800"), 1);
+    EXPECT_EQ(Count("!!!ОШИБКА: Модем не отвечает."), 1);
+    EXPECT_EQ(Count("!!!ОШИБКА: CARRIER 28800"), 0);
+    EXPECT_EQ(Count("!!!ОШИБКА: Невозможно дозвониться по номеру 5551234"), 1);
+}
+
 // No answer to a dial command within the polls: hang up; on a retry also the bare error line.
 TEST_F(ModemDialogue, NoAnswerToTheDialCommand) {
     SimLine line(Wire::Pty, ModemLine({DialAnswer::Silent}));

@@ -106,7 +106,7 @@ TEST(SerialOpen, PortsThatDoNotOpen) {
         std::string device;
         const char* detail;
     } cases[] = {
-        {"/dev/quorlex-no-such-port", "нет устройства /dev/quorlex-no-such-port"},
+        {"/dev/quorlex-no-such-port", "/dev/quorlex-no-such-port: нет такого устройства"},
         {file, "не является последовательным портом"},
         {"", "порт не задан"},
     };
@@ -181,7 +181,7 @@ TEST(SerialRights, OtherUsersSeeRightsAndExclusivity) {
 
     ASSERT_EQ(::chmod(pty.path().c_str(), 0600), 0);
     const std::string denied = OpenAsNobody(pty.path());
-    EXPECT_NE(denied.find("нет прав на " + pty.path()), std::string::npos) << denied;
+    EXPECT_NE(denied.find(pty.path() + ": нет прав доступа"), std::string::npos) << denied;
     EXPECT_NE(denied.find("dialout"), std::string::npos) << denied;
 
     ASSERT_EQ(::chmod(pty.path().c_str(), 0666), 0);
@@ -189,7 +189,7 @@ TEST(SerialRights, OtherUsersSeeRightsAndExclusivity) {
         const LinkOpening holder = OpenSerial(pty.path());
         ASSERT_TRUE(holder.link);
         const std::string taken = OpenAsNobody(pty.path());
-        EXPECT_NE(taken.find("занят"), std::string::npos) << taken;
+        EXPECT_NE(taken.find("занят другой программой"), std::string::npos) << taken;
     }
     EXPECT_EQ(OpenAsNobody(pty.path()), "open") << "the exclusive mark goes with the port";
 }

@@ -227,6 +227,18 @@ TEST(ModemFront, EscapeNeedsGuardTimes) {
 
 // Replies leave at the line's pace: the request's own time on the wire, the latency, then
 // one byte every 10 bits.
+// A TCP port another program listens on is named, with the reason in Russian.
+TEST(SimulatorStart, TakenTcpPortIsReported) {
+    SimLine first(Wire::Tcp, OneMeter());
+    SimConfig config = OneMeter();
+    config.tcpPort = first.sim().TcpPort();
+    Simulator second(std::move(config));
+    std::string error;
+    EXPECT_FALSE(second.Start(error));
+    EXPECT_EQ(error, "TCP 127.0.0.1:" + std::to_string(first.sim().TcpPort()) +
+                         ": адрес уже используется");
+}
+
 TEST(LineSession, RepliesArePacedLikeASerialLine) {
     SimCore core({SimMeter(1, MemoryFromImage(PatternImage(Model::Brena)))}, FaultPlan{});
     LineOptions options;

@@ -55,6 +55,8 @@ TEST(SimOptions, ValuesReachTheConfiguration) {
                                 "busy,no-carrier,connect",
                                 "--dial-delay",
                                 "50",
+                                "--dial-report",
+                                "CARRIER 28800,PROTOCOL: LAP-M",
                                 "--guard",
                                 "60",
                                 "--fault",
@@ -100,6 +102,8 @@ TEST(SimOptions, ValuesReachTheConfiguration) {
         c.line.modemOptions.dialAnswers,
         (std::vector<DialAnswer>{DialAnswer::Busy, DialAnswer::NoCarrier, DialAnswer::Connect}));
     EXPECT_EQ(c.line.modemOptions.answerDelayMs, 50);
+    EXPECT_EQ(c.line.modemOptions.dialReport,
+              (std::vector<std::string>{"CARRIER 28800", "PROTOCOL: LAP-M"}));
     EXPECT_EQ(c.line.modemOptions.guardMs, 60);
     EXPECT_EQ(c.faults[Fault::Checksum].count, 2);
     EXPECT_EQ(c.faults[Fault::Silence].rate, 0.25);
@@ -151,13 +155,12 @@ TEST(SimOptions, HelpNamesEveryOption) {
     EXPECT_TRUE(options->help);
     const std::string usage = SimUsage();
     for (const char* option :
-         {"--meter",      "--ident", "--version",    "--serial",      "--days", "--clock",
-          "--tcp",        "--bind",  "--pty",        "--baud",        "--latency",
-          "--drop-after", "--modem", "--modem-echo", "--modem-lower", "--dial",
-          "--dial-delay", "--guard", "--fault",      "--noise-bytes", "--delay",
-          "--seed",       "--help",  "noise",        "checksum",      "address",
-          "length",       "silence", "short",        "busy",          "no-carrier",
-          "silent"})
+         {"--meter", "--ident",      "--version",     "--serial", "--days",       "--clock",
+          "--tcp",   "--bind",       "--pty",         "--baud",   "--latency",    "--drop-after",
+          "--modem", "--modem-echo", "--modem-lower", "--dial",   "--dial-delay", "--dial-report",
+          "--guard", "--fault",      "--noise-bytes", "--delay",  "--seed",       "--help",
+          "noise",   "checksum",     "address",       "length",   "silence",      "short",
+          "busy",    "no-carrier",   "silent"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -36,6 +36,68 @@ std::uint16_t ClosedPort() {
     return ntohs(sa.sin_port);
 }
 
+// A converter that listens but takes no connection: its accept queue is full with one that
+// nobody accepted, so the system drops further attempts and a connect waits until Release().
+class StalledListener {
+public:
+    StalledListener() {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in sa{};
+        sa.sin_family = AF_INET;
+        sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
+        ::listen(listener_, 0);  // a queue of one
+        socklen_t len = sizeof sa;
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&sa), &len);
+        port_ = ntohs(sa.sin_port);
+        filler_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        ::connect(filler_, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
+    }
+    ~StalledListener() {
+        for (const int fd : {accepted_, filler_, listener_})
+            if (fd >= 0) ::close(fd);
+    }
+    std::uint16_t port() const { return port_; }
+    // Takes the waiting connection off the queue: the next attempt gets through.
+    void Release() { accepted_ = ::accept(listener_, nullptr, nullptr); }
+
+private:
+    int listener_ = -1;
+    int filler_ = -1;
+    int accepted_ = -1;
+    std::uint16_t port_ = 0;
+};
+
+// The limit of the settings runs out, and the message says which limit that was.
+TEST(TcpOpen, ConverterThatNeverAcceptsFailsAtTheSetLimit) {
+    StalledListener converter;
+    LinkConfig config;
+    config.type = LinkType::Tcp;
+    config.host = "127.0.0.1";
+    config.port = converter.port();
+    config.connectTimeoutS = 1;
+    const LinkOpening opening = OpenLink(config);
+    EXPECT_FALSE(opening.link);
+    EXPECT_EQ(opening.error, kLinkConnect);
+    EXPECT_EQ(opening.detail, "нет соединения с 127.0.0.1:" + std::to_string(converter.port()) +
+                                  ": нет ответа за 1 с (время ожидания соединения, "
+                                  "\"Настройки\" → \"Соединение...\" → \"TCP/IP\")");
+}
+
+// A converter behind a slow GSM or VPN link that takes the connection after six seconds is
+// reached with the default limit.
+TEST(TcpOpen, SlowConverterIsReachedWithinTheDefaultLimit) {
+    StalledListener converter;
+    std::thread slowLink([&] {
+        std::this_thread::sleep_for(std::chrono::seconds(6));
+        converter.Release();
+    });
+    const LinkOpening opening = Connect("127.0.0.1", converter.port());
+    slowLink.join();
+    EXPECT_TRUE(opening.link) << opening.detail;
+    EXPECT_EQ(opening.error, 0);
+}
+
 // A numeric address or a host name is taken as it is; what can be no address is refused
 // before any lookup, so that "300.1.1.1" never waits for a name server.
 TEST(IPAddress, PlausibleHosts) {
@@ -62,6 +124,9 @@ TEST(TcpOpen, RefusedConnection) {
     EXPECT_EQ(opening.error, kLinkConnect);
     EXPECT_NE(opening.detail.find("нет соединения с 127.0.0.1:"), std::string::npos)
         << opening.detail;
+    // The reason in the engineer's words, not the system's English.
+    EXPECT_NE(opening.detail.find(": в соединении отказано"), std::string::npos) << opening.detail;
+    EXPECT_EQ(opening.detail.find("refused"), std::string::npos) << opening.detail;
 }
 
 // A host name is looked up and each of its addresses tried: "localhost" may give ::1 first,

@@ -30,6 +30,7 @@ TEST_F(AppSettingsTest, NoFileStartsOnCom1At9600OnTheSerialLink) {
     EXPECT_EQ(s.serial, (DelayTriple{100, 400, 5}));
     EXPECT_EQ(s.modem, (DelayTriple{400, 1500, 5}));
     EXPECT_EQ(s.ethernet, (DelayTriple{200, 1000, 5}));
+    EXPECT_EQ(s.connectTimeout, 20);
     EXPECT_EQ(s.ipAddress, "");
     EXPECT_EQ(s.ipPort, 10001);
     EXPECT_EQ(s.abonent, " ");
@@ -119,6 +120,14 @@ INSTANTIATE_TEST_SUITE_P(
                     [](auto& s) {
                         EXPECT_EQ(s.ethernet, (DelayTriple{300, 2048, 2}));
                     }},
+        StartUpCase{"ConnectTimeout45", "[Ethernet]\nConnectTimeout=45\n",
+                    [](auto& s) { EXPECT_EQ(s.connectTimeout, 45); }},
+        StartUpCase{"ConnectTimeout0IsOneSecond", "[Ethernet]\nConnectTimeout=0\n",
+                    [](auto& s) { EXPECT_EQ(s.connectTimeout, 1); }},
+        StartUpCase{"ConnectTimeout500IsTwoMinutes", "[Ethernet]\nConnectTimeout=500\n",
+                    [](auto& s) { EXPECT_EQ(s.connectTimeout, 120); }},
+        StartUpCase{"ConnectTimeoutNotANumber", "[Ethernet]\nConnectTimeout=long\n",
+                    [](auto& s) { EXPECT_EQ(s.connectTimeout, 20); }},
         StartUpCase{"Prefixes",
                     "[Reports]\nPrefixCount=3\nPrefixIndex=2\nPrefix1=rsm_\nPName1=РСМ\n"
                     "Prefix2=new_\nPName2=\xCD\xEE\xE2\xFB\xE5\n",
@@ -185,6 +194,7 @@ TEST_F(AppSettingsTest, ConnectionDialogWritesItsKeysInOrder) {
     s.ipAddress = "192.168.0.7";
     s.ipPort = 4001;
     s.ethernet = {250, 1200, 3};
+    s.connectTimeout = 45;
     IniFile ini = Ini();
     ASSERT_TRUE(WriteConnectionSettings(ini, s));
     EXPECT_EQ(ReadRaw(ini.path()),
@@ -193,7 +203,8 @@ TEST_F(AppSettingsTest, ConnectionDialogWritesItsKeysInOrder) {
               "[Modem]\r\nPhoneNo=8(017)123\r\nByteConst=420\r\nPacketConst=1600\r\n"
               "PacketRetry=6\r\n\r\n"
               "[Serial]\r\nByteConst=110\r\nPacketConst=410\r\nPacketRetry=4\r\n\r\n"
-              "[Ethernet]\r\nByteConst=250\r\nPacketConst=1200\r\nPacketRetry=3\r\n");
+              "[Ethernet]\r\nByteConst=250\r\nPacketConst=1200\r\nPacketRetry=3\r\n"
+              "ConnectTimeout=45\r\n");
     const AppSettings read = ReadAppSettings(ini);
     EXPECT_EQ(read.connectMode, LinkType::Tcp);
     EXPECT_EQ(read.phoneNo, s.phoneNo);
@@ -204,6 +215,7 @@ TEST_F(AppSettingsTest, ConnectionDialogWritesItsKeysInOrder) {
     EXPECT_EQ(read.ethernet, s.ethernet);
     EXPECT_EQ(read.ipAddress, s.ipAddress);
     EXPECT_EQ(read.ipPort, 4001);
+    EXPECT_EQ(read.connectTimeout, 45);
 }
 
 TEST_F(AppSettingsTest, HiddenOptionsAreWrittenAsZeroOrOne) {

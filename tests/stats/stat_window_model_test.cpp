@@ -59,9 +59,13 @@ TEST(StatWindow, EmptyWindowStartsDailyOnSystemOneAndToday) {
     EXPECT_EQ(window.currentSystem(), 1);
     EXPECT_EQ(window.begDate(), kToday);
     EXPECT_EQ(window.endDate(), kToday);
+    // No device information yet: the six system buttons stay as they were made.
+    constexpr std::array<bool, 6> kAllSix{true, true, true, true, true, true};
+    EXPECT_EQ(window.systemButtonsVisible(), kAllSix);
     window.SetDataType(DataType::Hourly);  // nothing to list, nothing fails
     EXPECT_TRUE(window.lines().empty());
     EXPECT_TRUE(window.recordIndex().empty());
+    EXPECT_EQ(window.systemButtonsVisible(), kAllSix);
 }
 
 TEST(StatWindow, DayOfHourlyRecordsIsOneLine) {

@@ -200,6 +200,10 @@ QWidget* TConnParForm::TcpPage() {
     // Every TCP port a converter may listen on; port 0 is no port to connect to.
     ipPort_ = Spin(page, QStringLiteral("UDPort"), 1, 65535, 1);
     ipPort_->setValue(10001);
+    // A converter behind a GSM or VPN link takes its time to answer.
+    connectTimeout_ =
+        Spin(page, QStringLiteral("UDConnectTimeout"), kMinConnectTimeoutS, kMaxConnectTimeoutS, 1);
+    connectTimeout_->setSuffix(QStringLiteral(" с"));
 
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("IP адрес"), page), 0, 0);
@@ -207,6 +211,8 @@ QWidget* TConnParForm::TcpPage() {
     grid->addWidget(ipAddress_, 1, 0);
     grid->addWidget(new QLabel(QStringLiteral(":"), page), 1, 1);
     grid->addWidget(ipPort_, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Ожидание соединения"), page), 2, 0);
+    grid->addWidget(connectTimeout_, 2, 2);
     grid->setColumnStretch(3, 1);
 
     auto* layout = new QVBoxLayout(page);
@@ -275,6 +281,7 @@ void TConnParForm::FormShow() {
     winsock_.Show(settings_.ethernet);
     ipAddress_->setText(QString::fromStdString(settings_.ipAddress));
     ipPort_->setValue(settings_.ipPort);
+    connectTimeout_->setValue(settings_.connectTimeout);
     switch (settings_.connectMode) {
         case LinkType::Modem:
             modemLink_->setChecked(true);
@@ -309,6 +316,7 @@ void TConnParForm::BOKClick() {
     settings_.modem = modem_.Value();
     settings_.ipAddress = ipAddress_->text().trimmed().toStdString();
     settings_.ipPort = ipPort_->value();
+    settings_.connectTimeout = connectTimeout_->value();
     settings_.ethernet = winsock_.Value();
     WriteConnectionSettings(ini_, settings_);
     accept();

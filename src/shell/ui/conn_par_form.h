@@ -62,6 +62,7 @@ private:
     QRadioButton* pulseDialling_ = nullptr;
     QLineEdit* ipAddress_ = nullptr;
     QSpinBox* ipPort_ = nullptr;
+    QSpinBox* connectTimeout_ = nullptr;
     TripleControls serial_{};
     TripleControls modem_{};
     TripleControls winsock_{};

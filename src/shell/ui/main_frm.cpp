@@ -106,6 +106,7 @@ void TMainFrm::CreateWindows() {
     about_ = new TAboutForm(versionText_, settings_, this);
     startupWindows_ << about_->objectName();
     hiddenOpt_ = new TFormHiddenOpt(settings_, ini_, this);
+    connect(hiddenOpt_, &QDialog::accepted, this, &TMainFrm::ApplyStatSettings);
     startupWindows_ << hiddenOpt_->objectName();
     log_ = new TLogChildForm(folders_.logs, versionText_);
     logWindow_ = AddChild(log_);

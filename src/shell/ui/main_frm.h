@@ -12,6 +12,7 @@
 #include "shell/app_settings.h"
 #include "shell/ini_file.h"
 #include "shell/program_folders.h"
+#include "stats/stat_window_model.h"
 #include "stats/ui/read_choice.h"
 
 class QLabel;
@@ -124,6 +125,10 @@ private:
     // Child windows.
     QMdiSubWindow* AddChild(QWidget* child);
     TStatChildFrm* NewStatWindow(const QString& caption);
+    // The hidden options as the statistics windows take them.
+    StatWindowSettings StatSettings() const;
+    // Hidden options changed: every open statistics window uses them from its next fill.
+    void ApplyStatSettings();
     // The active statistics window, when it holds data.
     TStatChildFrm* ActiveFilledStatWindow() const;
     void SetViewCommands(bool enabled);

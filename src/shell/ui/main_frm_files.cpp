@@ -22,9 +22,17 @@ QString StatCaption(const QString& path) { return QStringLiteral("Статист
 
 }  // namespace
 
+StatWindowSettings TMainFrm::StatSettings() const {
+    return {settings_.hideFirst != 0, settings_.oldBrena != 0};
+}
+
+void TMainFrm::ApplyStatSettings() {
+    for (TStatChildFrm* window : mdi_->findChildren<TStatChildFrm*>())
+        window->SetSettings(StatSettings());
+}
+
 TStatChildFrm* TMainFrm::NewStatWindow(const QString& caption) {
-    auto* window =
-        new TStatChildFrm(StatWindowSettings{settings_.hideFirst != 0, settings_.oldBrena != 0});
+    auto* window = new TStatChildFrm(StatSettings());
     window->setWindowTitle(caption);
     connect(window, &TStatChildFrm::closing, this, [this] { SetViewCommands(false); });
     connect(window, &TStatChildFrm::makeReport, this, &TMainFrm::NotAvailable);

@@ -134,6 +134,8 @@ void TMainFrm::DeliverStatistics(const std::uint8_t* buffer, Model model,
         NewStatWindow(caption.empty() ? QStringLiteral("Статистика %1").arg(windowCounter_)
                                       : QString::fromStdString(caption));
     window->Fill(StatImage::FromAcquisition(buffer, model));
+    // The job that delivers is the last one started: it runs until after this call.
+    if (lastJob_) window->ShowDataType(OpeningDataType(lastJob_->request().selection));
 }
 
 void TMainFrm::DeliverCurrentReadings(const std::uint8_t* timer, Model model) {

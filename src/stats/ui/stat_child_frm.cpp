@@ -193,6 +193,15 @@ void TStatChildFrm::RadioButtonHClick() {
     ShowPickers();
 }
 
+void TStatChildFrm::ShowDataType(DataType type) {
+    if (type == model_.dataType()) return;  // the list and the period stay as they are
+    QRadioButton* button = type == DataType::Hourly    ? hourly_
+                           : type == DataType::Monthly ? monthly_
+                                                       : daily_;
+    button->setChecked(true);
+    RadioButtonHClick();
+}
+
 void TStatChildFrm::ButtonS1Click(int tag) {
     model_.SelectSystem(tag);
     // A press refused while a report is being made springs back.

@@ -25,6 +25,10 @@ public:
 
     // Takes the image: data flag, record index and list.
     void Fill(StatImage image);
+    // New values of the hidden options: they apply from the next fill of the list.
+    void SetSettings(StatWindowSettings settings) { model_.SetSettings(settings); }
+    // Shows another data type as if its radio button had been clicked.
+    void ShowDataType(DataType type);
 
     QSize sizeHint() const override;
 
