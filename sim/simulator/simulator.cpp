@@ -16,7 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "link/system_reason.h"
+#include "conversions/system_reason.h"
 
 namespace quorlex {
 

@@ -10,7 +10,7 @@
 
 #include "link/link_errors.h"
 #include "link/serial_speed.h"
-#include "link/system_reason.h"
+#include "conversions/system_reason.h"
 
 namespace quorlex {
 

@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "link/link_errors.h"
-#include "link/system_reason.h"
+#include "conversions/system_reason.h"
 
 namespace quorlex {
 

@@ -7,7 +7,8 @@
 #include <cerrno>
 #include <initializer_list>
 #include <span>
-#include <system_error>
+
+#include "conversions/system_reason.h"
 
 namespace quorlex {
 
@@ -119,7 +120,7 @@ SaveResult SaveNewStatFile(const fs::path& path, const StatImage& image) {
 }
 
 std::string CannotCreateMessage(const std::string& path, int error) {
-    return CannotCreateMessage(path) + ": " + std::generic_category().message(error);
+    return CannotCreateMessage(path) + ": " + SystemReason(error);
 }
 
 }  // namespace quorlex

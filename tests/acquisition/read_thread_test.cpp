@@ -6,6 +6,7 @@
 #include <set>
 
 #include "conversions/conversions.h"
+#include "conversions/system_reason.h"
 #include "meter_line.h"
 #include "recording_observer.h"
 
@@ -457,7 +458,7 @@ TEST(SavedFile, ThatCannotBeWrittenFailsTheReadAndTheImageStillArrives) {
     EXPECT_EQ(job.thread->Outcome(), JobOutcome::Failed);
     ASSERT_EQ(job.observer.errors.size(), 1u);
     EXPECT_EQ(job.observer.errors[0], "Невозможно создать файл " + name + ": " +
-                                          std::generic_category().message(ENOENT));
+                                          SystemReason(ENOENT));
     EXPECT_TRUE(job.observer.LinesStartingWith("Чтение статистики успешно").empty());
     EXPECT_EQ(job.observer.LinesStartingWith("Чтение статистики завершено, файл не сохранен (")
                   .size(),

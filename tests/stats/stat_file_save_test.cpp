@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "conversions/system_reason.h"
 #include "temp_dir.h"
 
 namespace quorlex::testing {
@@ -82,7 +83,7 @@ TEST(SaveNewStatFile, AFolderThatCannotTakeTheFile) {
         EXPECT_EQ(saved.error, c.error) << c.name;
         EXPECT_EQ(CannotCreateMessage(saved.path, saved.error),
                   "Невозможно создать файл " + c.path.string() + ": " +
-                      std::generic_category().message(c.error));
+                      SystemReason(c.error));
     }
     EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"plain"});
 }

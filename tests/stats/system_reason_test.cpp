@@ -1,6 +1,6 @@
 // The reasons a service engineer reads after "Дополнительная информация": Russian for what he
 // meets on a line, in a network or on a disc, the system's own text for the rest.
-#include "link/system_reason.h"
+#include "conversions/system_reason.h"
 
 #include <gtest/gtest.h>
 #include <netdb.h>

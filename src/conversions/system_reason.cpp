@@ -1,4 +1,4 @@
-#include "link/system_reason.h"
+#include "conversions/system_reason.h"
 
 #include <netdb.h>
 
