@@ -1,5 +1,6 @@
 // quorlex-cli: the program on the command line: decoding of statistics files and the jobs
 // against meters, for service and for tests.
+#include <csignal>
 #include <iostream>
 
 #include "command.h"
@@ -50,6 +51,9 @@ void PrintUsage(std::ostream& err) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A reader that goes away (head, a closed pager) makes the writes fail, which ends the
+    // command with its output error instead of killing it without a word.
+    std::signal(SIGPIPE, SIG_IGN);
     const std::vector<std::string> words(argv + (argc > 0 ? 1 : 0), argv + argc);
     if (!words.empty()) {
         for (const Command& command : kCommands) {

@@ -37,7 +37,9 @@ std::optional<Job> PrepareJob(const std::vector<std::string>& args, JobKind kind
     }
     const ProgramFolders folders = LocateProgramFolders();
     Job job;
-    job.settings = ReadAppSettings(IniFile(folders.settingsFile));
+    SettingsNotes notes;
+    job.settings = ReadAppSettings(IniFile(folders.settingsFile), &notes);
+    for (const std::string& note : notes) err << LogLine(note) << '\n';
     job.request = ReadRequestFromSettings(job.settings, kind, folders.data);
     ApplyLinkArgs(job.request, job.settings, parsed->link);
     if (parsed->selection) job.request.selection = *parsed->selection;

@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "acquisition/read_thread.h"
+#include "link/link_errors.h"
+#include "link/link_timing.h"
 #include "stats/record_layout.h"
 #include "stats/stat_file_save.h"
 #include "stats/timer_layout.h"
@@ -71,11 +73,19 @@ JobOutcome TReadThread::ReadMeter() {
 bool TReadThread::Identify() {
     observer_.AddLogLine("Определение типа устройства...");
     Status("Определение типа устройства...");
-    const std::string text = frames_->ReadIdentification(request_.address);
-    // A stop during the identification is a stop, not a meter that could not be identified.
-    if (Stopped()) {
-        Stop(false);
-        return false;
+    // A sound reply that names no model may have been cut short on the line ("Vesko-Bren"):
+    // it counts as a failed attempt, within the attempts of the line.
+    const int attempts = std::clamp(request_.link.delays.packetRetry, 1, kMaxAttempts);
+    std::string text;
+    for (int attempt = 1;; ++attempt) {
+        text = frames_->ReadIdentification(request_.address);
+        // A stop during the identification is a stop, not a meter that could not be identified.
+        if (Stopped()) {
+            Stop(false);
+            return false;
+        }
+        const bool named = Contains(text, "Orla") || Contains(text, "Brena");
+        if (named || frames_->LastError() != kLinkOk || attempt >= attempts) break;
     }
     model_ = request_.options.oldBrena ? Model::Brena : Model::None;
     if (Contains(text, "Orla")) model_ = Model::Orla;

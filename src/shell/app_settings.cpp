@@ -24,12 +24,34 @@ constexpr int kBaudRates[6] = {9600, 19200, 28800, 38400, 57600, 115200};
 // Keys held in one byte take the value modulo 256.
 std::uint8_t Byte(int value) { return static_cast<std::uint8_t>(value); }
 
-DelayTriple ReadTriple(const IniFile& ini, const char* section, const DelayTriple& defaults) {
-    DelayTriple triple;
-    triple.byteConst = ini.ReadInteger(section, "ByteConst", defaults.byteConst);
-    triple.packetConst = ini.ReadInteger(section, "PacketConst", defaults.packetConst);
-    triple.packetRetry = ini.ReadInteger(section, "PacketRetry", defaults.packetRetry);
-    return triple;
+// An integer held to [min, max]; a value outside is noted, so that a hand-edited file that
+// asked for a wait of 24 days or a billion attempts says what was taken instead.
+int ReadInRange(const IniFile& ini, const char* section, const char* key, int defaultValue,
+                int min, int max, SettingsNotes* notes) {
+    const int value = ini.ReadInteger(section, key, defaultValue);
+    const int held = std::clamp(value, min, max);
+    if (held != value && notes)
+        notes->push_back("Значение [" + std::string(section) + "] " + key + "=" +
+                         std::to_string(value) + " вне пределов " + std::to_string(min) + ".." +
+                         std::to_string(max) + ", используется " + std::to_string(held));
+    return held;
+}
+
+int ReadAllowance(const IniFile& ini, const char* section, const char* key, int defaultValue,
+                  SettingsNotes* notes) {
+    return ReadInRange(ini, section, key, defaultValue, kMinAllowanceMs, kMaxAllowanceMs, notes);
+}
+
+int ReadAttempts(const IniFile& ini, const char* section, const char* key, int defaultValue,
+                 SettingsNotes* notes) {
+    return ReadInRange(ini, section, key, defaultValue, 1, kMaxAttempts, notes);
+}
+
+DelayTriple ReadTriple(const IniFile& ini, const char* section, const DelayTriple& defaults,
+                       SettingsNotes* notes) {
+    return {ReadAllowance(ini, section, "ByteConst", defaults.byteConst, notes),
+            ReadAllowance(ini, section, "PacketConst", defaults.packetConst, notes),
+            ReadAttempts(ini, section, "PacketRetry", defaults.packetRetry, notes)};
 }
 
 bool WriteTriple(IniFile& ini, const char* section, const DelayTriple& triple) {
@@ -68,7 +90,10 @@ AppSettings DefaultAppSettings() {
     return settings;
 }
 
-AppSettings ReadAppSettings(const IniFile& ini) {
+AppSettings ReadAppSettings(const IniFile& ini, SettingsNotes* notes) {
+    if (const std::string problem = ini.ReadProblem(); !problem.empty() && notes)
+        notes->push_back("Файл настроек " + ini.path().string() + " не прочитан: " + problem +
+                         "; используются значения по умолчанию");
     AppSettings s = DefaultAppSettings();
     s.comPort = Byte(ini.ReadInteger("Settings", "ComPort", s.comPort));
     s.baudRate = Byte(ini.ReadInteger("Settings", "BaudRate", s.baudRate));
@@ -76,15 +101,15 @@ AppSettings ReadAppSettings(const IniFile& ini) {
     s.abonent = ini.ReadString("Reports", "Abonent", s.abonent);
     s.address = ini.ReadString("Reports", "Address", s.address);
     s.tone = ini.ReadBool("Modem", "Tone", s.tone);
-    s.recommendedSerial.byteConst = ini.ReadInteger("Recommended", "ComB", 100);
-    s.recommendedSerial.packetConst = ini.ReadInteger("Recommended", "ComP", 400);
-    s.recommendedSerial.packetRetry = ini.ReadInteger("Recommended", "ComR", 5);
-    s.recommendedModem.byteConst = ini.ReadInteger("Recommended", "ModemB", 400);
-    s.recommendedModem.packetConst = ini.ReadInteger("Recommended", "ModemP", 1500);
-    s.recommendedModem.packetRetry = ini.ReadInteger("Recommended", "ModemR", 5);
+    s.recommendedSerial = {ReadAllowance(ini, "Recommended", "ComB", 100, notes),
+                           ReadAllowance(ini, "Recommended", "ComP", 400, notes),
+                           ReadAttempts(ini, "Recommended", "ComR", 5, notes)};
+    s.recommendedModem = {ReadAllowance(ini, "Recommended", "ModemB", 400, notes),
+                          ReadAllowance(ini, "Recommended", "ModemP", 1500, notes),
+                          ReadAttempts(ini, "Recommended", "ModemR", 5, notes)};
     // A file without the link keys takes the recommended values just read.
-    s.serial = ReadTriple(ini, "Serial", s.recommendedSerial);
-    s.modem = ReadTriple(ini, "Modem", s.recommendedModem);
+    s.serial = ReadTriple(ini, "Serial", s.recommendedSerial, notes);
+    s.modem = ReadTriple(ini, "Modem", s.recommendedModem, notes);
     s.topMost = ini.ReadBool("Settings", "TopMost", s.topMost);
     s.useP = ini.ReadBool("Reports", "UseP", s.useP);
 
@@ -119,9 +144,9 @@ AppSettings ReadAppSettings(const IniFile& ini) {
     s.ipAddress = ini.ReadString("Settings", "IPAddress", s.ipAddress);
     const int port = ini.ReadInteger("Settings", "IPPort", s.ipPort);
     if (port >= 1 && port <= 65535) s.ipPort = port;
-    s.ethernet = ReadTriple(ini, "Ethernet", s.ethernet);
-    s.connectTimeout = std::clamp(ini.ReadInteger("Ethernet", "ConnectTimeout", s.connectTimeout),
-                                  kMinConnectTimeoutS, kMaxConnectTimeoutS);
+    s.ethernet = ReadTriple(ini, "Ethernet", s.ethernet, notes);
+    s.connectTimeout = ReadInRange(ini, "Ethernet", "ConnectTimeout", s.connectTimeout,
+                                   kMinConnectTimeoutS, kMaxConnectTimeoutS, notes);
     for (const std::string& key : ini.ReadKeys("Ports")) {
         const int portNumber = PortOfKey(key);
         if (portNumber == 0 || s.portPaths.count(portNumber)) continue;  // the first entry wins

@@ -74,9 +74,14 @@ struct AppSettings {
     const std::string& templatePrefix() const { return prefixes[prefixIndex].prefix; }
 };
 
+// What reading the settings found wrong, in lines for the message log: a file that cannot be
+// read, values outside what the program can use.
+using SettingsNotes = std::vector<std::string>;
+
 // Every key in the order the program has always read them, with the clamps applied.
-// A missing or unreadable file gives the defaults.
-AppSettings ReadAppSettings(const IniFile& ini);
+// A missing or unreadable file gives the defaults. The waits and attempts of the links are
+// held to what the connection dialog offers; notes, when given, say what was changed.
+AppSettings ReadAppSettings(const IniFile& ini, SettingsNotes* notes = nullptr);
 
 // The values a missing file gives (the system names included).
 AppSettings DefaultAppSettings();

@@ -1,5 +1,6 @@
 #include "shell/ini_file.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <fstream>
@@ -7,6 +8,7 @@
 #include <optional>
 #include <system_error>
 
+#include "conversions/system_reason.h"
 #include "shell/ini_document.h"
 #include "shell/utf8_to_cp1251.h"
 #include "stats/cp1251.h"
@@ -101,6 +103,17 @@ int IniFile::ReadInteger(std::string_view section, std::string_view key, int def
     const auto text = Lookup(path_, section, key);
     if (!text) return defaultValue;
     return ParseInteger(Unquoted(*text)).value_or(defaultValue);
+}
+
+std::string IniFile::ReadProblem() const {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path_, ec);
+    if (ec || status.type() == std::filesystem::file_type::not_found) return {};
+    if (status.type() == std::filesystem::file_type::directory) return "это папка";
+    if (status.type() != std::filesystem::file_type::regular) return "это не обычный файл";
+    std::ifstream in(path_, std::ios::binary);
+    if (!in) return SystemReason(errno);
+    return {};
 }
 
 bool IniFile::ReadBool(std::string_view section, std::string_view key, bool defaultValue) const {

@@ -22,6 +22,10 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
 
+    // Why a file that is there cannot be read (a folder, a device, no rights); empty when it
+    // can be, or when it is missing, which reads as defaults.
+    std::string ReadProblem() const;
+
     // Decimal with an optional minus, or hexadecimal after "0x"; anything else, a number out
     // of the 32-bit range or a missing key gives the default.
     int ReadInteger(std::string_view section, std::string_view key, int defaultValue) const;

@@ -1,21 +1,14 @@
 #include "stats/stat_image.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <cstdio>
+#include <cerrno>
 #include <filesystem>
-#include <initializer_list>
-#include <memory>
 
 namespace quorlex {
-
-namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-}  // namespace
 
 std::string_view ModelName(Model model) {
     return model == Model::Orla ? "Vesko-Orla" : "Vesko-Brena";
@@ -45,25 +38,54 @@ std::string WrongSizeMessage(const std::string& fileName) {
     return "Файл " + fileName + " имеет неверный размер.";
 }
 
+namespace {
+
+// Reads as much as asked unless the file ends or fails first; the count read, -1 on a failure.
+ssize_t ReadFully(int fd, std::uint8_t* into, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::read(fd, into + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return -1;
+        if (n == 0) break;
+        done += std::size_t(n);
+    }
+    return ssize_t(done);
+}
+
+struct Descriptor {
+    int fd;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+int OpenForReading(const std::string& fileName) {
+    // Without waiting: a FIFO with no writer, or a device, is refused below, not waited on.
+    return ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+}
+
+}  // namespace
+
 LoadResult LoadStatFile(const std::string& fileName, StatImage& image) {
-    File file(std::fopen(fileName.c_str(), "rb"));
-    if (!file) file.reset(std::fopen(fileName.c_str(), "rb"));  // one retry, as the user expects
-    if (!file) return {LoadStatus::CannotOpen, CannotOpenMessage(fileName)};
+    Descriptor file{OpenForReading(fileName)};
+    if (file.fd < 0) file.fd = OpenForReading(fileName);  // one retry, as the user expects
+    struct stat info {};
+    // Only a file holds an image: a folder, a device or a FIFO is no statistics file.
+    if (file.fd < 0 || ::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return {LoadStatus::CannotOpen, CannotOpenMessage(fileName)};
 
     // Read into a scratch buffer first so that a short file leaves the image untouched.
     std::vector<std::uint8_t> flash(kFlashSize);
-    if (std::fread(flash.data(), 1, kFlashSize, file.get()) != kFlashSize) {
-        // A folder or an unreadable device opens but cannot be read: that is no size fault.
-        if (std::ferror(file.get())) return {LoadStatus::CannotOpen, CannotOpenMessage(fileName)};
+    const ssize_t flashRead = ReadFully(file.fd, flash.data(), kFlashSize);
+    if (flashRead < 0) return {LoadStatus::CannotOpen, CannotOpenMessage(fileName)};
+    if (std::size_t(flashRead) != kFlashSize)
         return {LoadStatus::WrongSize, WrongSizeMessage(fileName)};
-    }
 
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(fileName, ec);
     LoadStatus status = LoadStatus::FlashOnly;
-    if (!ec && size == kStatFileSize) {
+    if (std::size_t(info.st_size) == kStatFileSize) {
         std::vector<std::uint8_t> timer(kTimerSize);
-        if (std::fread(timer.data(), 1, kTimerSize, file.get()) == kTimerSize) {
+        if (ReadFully(file.fd, timer.data(), kTimerSize) == ssize_t(kTimerSize)) {
             image.timer = std::move(timer);
             status = LoadStatus::Complete;
         }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <regex>
 #include <thread>
@@ -83,7 +84,16 @@ TEST(CliRead, TakesTheLinkFromTheSettingsFile) {
     EXPECT_EQ(std::filesystem::path(path).extension(), ".Orla");
 }
 
-TEST(CliRead, CtrlCKeepsThePartialImage) {
+// Ctrl+C, and the signals a session or a service manager sends, stop the read as the stop
+// command does: what was read is kept.
+struct StopSignal {
+    const char* name;
+    int sig;
+};
+
+class CliReadStopped : public ::testing::TestWithParam<StopSignal> {};
+
+TEST_P(CliReadStopped, KeepsThePartialImage) {
     MeterConfig config = fixtures::DefaultBrena();
     const MeterMemory meter = BuildMeter(config);
     LineOptions slow;
@@ -100,8 +110,8 @@ TEST(CliRead, CtrlCKeepsThePartialImage) {
         if (flashReads > 100) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    cli.Interrupt();
-    EXPECT_NE(cli.Wait(), 0);
+    cli.Signal(GetParam().sig);
+    EXPECT_EQ(cli.Wait(), 3);
 
     EXPECT_NE(cli.err().find("Текущая операция прервана по желанию пользователя"),
               std::string::npos);
@@ -115,6 +125,26 @@ TEST(CliRead, CtrlCKeepsThePartialImage) {
     EXPECT_TRUE(std::equal(full.flash.begin(), full.flash.begin() + 384 * 10, partial.flash.begin()));
 }
 
+INSTANTIATE_TEST_SUITE_P(Signals, CliReadStopped,
+                         ::testing::Values(StopSignal{"CtrlC", SIGINT},
+                                           StopSignal{"Terminate", SIGTERM},
+                                           StopSignal{"HangUp", SIGHUP}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A converter named by its host name is reached: "localhost" is looked up, not refused.
+TEST(CliRead, ReachesAConverterByItsHostName) {
+    MeterConfig config = fixtures::DefaultBrena();
+    fixtures::SetRunningDays(config, 1);
+    MeterLine line(Wire::Tcp, {Meter(config)});
+    TempDir home;
+    CliProcess cli({"read", "--tcp", "localhost:" + std::to_string(line.sim().TcpPort()),
+                    "--address", "1", "--all", "--data-dir", home.path().string()},
+                   home.path());
+    ASSERT_EQ(cli.Wait(), 0) << cli.err();
+    StatImage saved;
+    EXPECT_TRUE(LoadStatFile(Lines(cli.out()).back(), saved).ok());
+}
+
 TEST(CliRead, FailuresSayWhyAndExitNonZero) {
     MeterConfig config = fixtures::DefaultBrena();
     config.identification = "Heat meter";
@@ -125,6 +155,21 @@ TEST(CliRead, FailuresSayWhyAndExitNonZero) {
     EXPECT_EQ(unknown.Wait(), 3);
     EXPECT_NE(unknown.err().find("Ошибка идентификации прибора."), std::string::npos);
     EXPECT_EQ(unknown.out(), "");
+
+    // A data folder that is a file: the read fails, says why, and prints no file.
+    const std::string notAFolder = (home.path() / "plain").string();
+    std::ofstream(notAFolder) << "x";
+    config.identification = "Vesko-Brena";
+    MeterLine good(Wire::Tcp, {Meter(config)});
+    CliProcess unsaved({"read", "--tcp", Tcp(good), "--address", "1", "--last", "1", "0",
+                        "--data-dir", notAFolder},
+                       home.path());
+    EXPECT_EQ(unsaved.Wait(), 3);
+    EXPECT_NE(unsaved.err().find("Невозможно создать файл " + notAFolder + "/"),
+              std::string::npos)
+        << unsaved.err();
+    EXPECT_EQ(unsaved.err().find("успешно"), std::string::npos);
+    EXPECT_EQ(unsaved.out(), "");
 
     CliProcess noPort({"read", "--device", (home.path() / "nothing").string(), "--all"},
                       home.path());

@@ -37,7 +37,7 @@ CliProcess::~CliProcess() {
     }
 }
 
-void CliProcess::Interrupt() { kill(pid_, SIGINT); }
+void CliProcess::Signal(int sig) { kill(pid_, sig); }
 
 int CliProcess::Wait() {
     int status = 0;

@@ -16,7 +16,8 @@ public:
     CliProcess(const std::vector<std::string>& args, const std::filesystem::path& home);
     ~CliProcess();
 
-    void Interrupt();  // SIGINT
+    // Sends the signal: SIGINT as a user's Ctrl+C, SIGTERM, SIGHUP.
+    void Signal(int sig);
     // Waits for the end; returns the exit code (-1 when it did not exit normally).
     int Wait();
 

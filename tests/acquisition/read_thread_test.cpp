@@ -369,6 +369,23 @@ TEST(Identification, ModelNamesAndOldBrena) {
     }
 }
 
+// An identification cut short on the line ("Vesko-Bren") is a failed attempt, not a meter of
+// no known model: the next attempt identifies it.
+TEST(Identification, ACutReplyIsTriedAgain) {
+    MeterConfig config = DefaultBrena();
+    fixtures::SetRunningDays(config, 1);
+    FaultPlan faults;
+    faults[Fault::Short].count = 1;
+    MeterLine line(Wire::Tcp, {Meter(config)}, {}, faults);
+    Job job(line);
+    job.request.kind = JobKind::CurrentReadings;
+    job.Run();
+    EXPECT_EQ(job.thread->Outcome(), JobOutcome::Completed)
+        << ::testing::PrintToString(job.observer.log);
+    EXPECT_EQ(job.thread->ReadModel(), Model::Brena);
+    EXPECT_TRUE(job.observer.errors.empty());
+}
+
 TEST(CurrentReadings, DeliverTheTimerRegionAndNoFile) {
     const MeterMemory meter = BuildMeter(DefaultOrla());
     MeterLine line(Wire::Pty, {SimMeter(1, meter)});

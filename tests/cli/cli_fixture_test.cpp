@@ -146,5 +146,20 @@ TEST(CliOnFixtures, InfoOfBothDefaultMeters) {
         "\"gmin\":[0.08,0,0],\"gmax\":[4,0,0],\"dTmin\":0,\"du\":[25,0,0],\"linkedSystem\":0}]}\n");
 }
 
+// A reader that stops early (head) leaves the rest unwritten: that is an output error with its
+// message, not a death by SIGPIPE.
+TEST(Cli, AReaderThatStopsEarlyIsAnOutputError) {
+    TempDir dir;
+    const std::string file = ImageFile(dir, "m.Brena", fixtures::DefaultImage(Model::Brena, 20));
+    const std::string err = dir.file("err");
+    const std::string line = std::string("'") + QUORLEX_CLI + "' records '" + file +
+                             "' --area hourly --system 1 2>'" + err + "' | head -c100 >/dev/null";
+    const int status = std::system(
+        ("bash -c \"" + line + "; exit \\${PIPESTATUS[0]}\"").c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 4);
+    EXPECT_EQ(testing::ReadFileBytes(err), "Ошибка записи результата команды records\n");
+}
+
 }  // namespace
 }  // namespace quorlex

@@ -1,5 +1,6 @@
 // Runs the quorlex-cli program itself on statistics files and checks its exact output.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -221,6 +222,20 @@ TEST(Cli, OutputThatCannotBeWrittenIsNoSuccess) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 4);
     EXPECT_EQ(testing::ReadFileBytes(err), "Ошибка записи результата команды scan\n");
+}
+
+// Only a file holds an image: a FIFO with no writer is refused at once, not waited on.
+TEST(Cli, AFifoIsNoStatisticsFile) {
+    TempDir dir;
+    const std::string fifo = dir.file("pipe.Brena");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"scan", fifo}, {"info", fifo}, {"days", fifo, "--area", "daily"},
+          {"records", fifo, "--area", "daily", "--system", "1"}}) {
+        const CliRun run = RunCli(dir, args);
+        EXPECT_EQ(run.code, 1) << args[0];
+        EXPECT_EQ(run.err, "Невозможно открыть файл " + fifo + "\n") << args[0];
+    }
 }
 
 struct UsageCase {

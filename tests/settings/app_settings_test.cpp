@@ -3,6 +3,7 @@
 #include "shell/app_settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <functional>
 
@@ -58,6 +59,41 @@ struct StartUpCase {
     std::function<void(const AppSettings&)> check;
 };
 
+// Every value taken into range is said in a line for the message log; values in range are not.
+TEST_F(AppSettingsTest, ValuesHeldInRangeAreNoted) {
+    WriteRaw(folder_ / "Quorlex.ini",
+             "[Serial]\nByteConst=100\nPacketConst=2147483647\n[Ethernet]\nPacketRetry=0\n");
+    SettingsNotes notes;
+    const AppSettings s = ReadAppSettings(IniFile(folder_ / "Quorlex.ini"), &notes);
+    EXPECT_EQ(s.serial.packetConst, 10000);
+    EXPECT_EQ(notes, (SettingsNotes{
+                         "Значение [Serial] PacketConst=2147483647 вне пределов 10..10000, "
+                         "используется 10000",
+                         "Значение [Ethernet] PacketRetry=0 вне пределов 1..100, используется 1"}));
+}
+
+// A settings file that is there but cannot be read says so and why; a missing one is no fault.
+TEST_F(AppSettingsTest, AnUnreadableFileIsNoted) {
+    const std::filesystem::path ini = folder_ / "Quorlex.ini";
+    SettingsNotes notes;
+    ReadAppSettings(IniFile(ini), &notes);
+    EXPECT_TRUE(notes.empty());
+
+    std::filesystem::create_directory(ini);
+    const AppSettings s = ReadAppSettings(IniFile(ini), &notes);
+    EXPECT_EQ(s.serial, (DelayTriple{100, 400, 5}));
+    EXPECT_EQ(notes, SettingsNotes{"Файл настроек " + ini.string() +
+                                   " не прочитан: это папка; используются значения по умолчанию"});
+    std::filesystem::remove(ini);
+
+    notes.clear();
+    ASSERT_EQ(::mkfifo(ini.c_str(), 0600), 0);
+    ReadAppSettings(IniFile(ini), &notes);  // a FIFO with no writer must not hold the start
+    EXPECT_EQ(notes, SettingsNotes{"Файл настроек " + ini.string() +
+                                   " не прочитан: это не обычный файл; используются значения "
+                                   "по умолчанию"});
+}
+
 class StartUpClamps : public AppSettingsTest, public ::testing::WithParamInterface<StartUpCase> {};
 
 TEST_P(StartUpClamps, Apply) { GetParam().check(ReadWith(GetParam().file)); }
@@ -96,6 +132,15 @@ INSTANTIATE_TEST_SUITE_P(
                     [](auto& s) {
                         EXPECT_EQ(s.serial, (DelayTriple{150, 400, 5}));
                         EXPECT_EQ(s.modem, (DelayTriple{400, 1500, 9}));
+                    }},
+        StartUpCase{"AllowancesHeldToTheDialogsRange",
+                    "[Serial]\nByteConst=2147483647\nPacketConst=999999999\nPacketRetry=999999999\n"
+                    "[Ethernet]\nByteConst=-5\nPacketConst=0\nPacketRetry=0\n"
+                    "[Recommended]\nModemP=100000\n",
+                    [](auto& s) {
+                        EXPECT_EQ(s.serial, (DelayTriple{10000, 10000, 100}));
+                        EXPECT_EQ(s.ethernet, (DelayTriple{10, 10, 1}));
+                        EXPECT_EQ(s.modem, (DelayTriple{400, 10000, 5}));
                     }},
         StartUpCase{"TopMostYes", "[Settings]\nTopMost=yes\n",
                     [](auto& s) { EXPECT_FALSE(s.topMost); }},

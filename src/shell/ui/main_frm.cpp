@@ -66,7 +66,7 @@ TMainFrm::TMainFrm(QWidget* parent)
     // Numbers in files, logs and views always use "." as their decimal separator.
     std::setlocale(LC_NUMERIC, "C");
 
-    settings_ = ReadAppSettings(ini_);
+    settings_ = ReadAppSettings(ini_, &settingsNotes_);
 
     mdi_->setObjectName(QStringLiteral("MdiArea"));
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -109,6 +109,7 @@ void TMainFrm::CreateWindows() {
     connect(hiddenOpt_, &QDialog::accepted, this, &TMainFrm::ApplyStatSettings);
     startupWindows_ << hiddenOpt_->objectName();
     log_ = new TLogChildForm(folders_.logs, versionText_);
+    for (const std::string& note : settingsNotes_) AddLogLine(note);
     logWindow_ = AddChild(log_);
     startupWindows_ << log_->objectName();
     connPar_ = new TConnParForm(settings_, ini_, this);

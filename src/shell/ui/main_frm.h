@@ -149,6 +149,7 @@ private:
     ProgramFolders folders_;
     IniFile ini_;
     AppSettings settings_;
+    SettingsNotes settingsNotes_;  // for the message log, once it is there
     QString versionText_;
     int windowCounter_ = 0;
     ReadChoice readChoice_;
