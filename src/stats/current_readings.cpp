@@ -13,19 +13,23 @@ namespace quorlex {
 namespace {
 
 constexpr const char* kLabels[kCurrentRows] = {
-    "Система",   "Тип",       "Дата",      "Время",     "Q, Гкал",   "M1, тонн",  "M2, тонн",
-    "M3, тонн",  "T1, град.", "T2, град.", "T3, град.", "P1, МПа",   "P2, МПа",   "P3, МПа",
-    "Tнар, ч",   "Tmax, ч",   "Tmin, ч",   "Tdt, ч",    "Tтех.н, ч", "G1, т/ч",   "G2, т/ч",
-    "G3, т/ч",   "V1, м3",    "V2, м3",    "V3, м3"};
+    "Система",  "Тип",       "Дата",      "Время",     "Q, Гкал",   "M1, тонн", "M2, тонн",
+    "M3, тонн", "T1, град.", "T2, град.", "T3, град.", "P1, МПа",   "P2, МПа",  "P3, МПа",
+    "Tнар, ч",  "Tmax, ч",   "Tmin, ч",   "Tdt, ч",    "Tтех.н, ч", "G1, т/ч",  "G2, т/ч",
+    "G3, т/ч",  "V1, м3",    "V2, м3",    "V3, м3"};
 
 enum Row {
-    kType = 1, kDate = 2, kTime = 3, kHeat = 4, kMass = 5, kTemp = 8, kPress = 11,
-    kCounters = 14, kFlow = 19, kVolume = 22,
+    kType = 1,
+    kDate = 2,
+    kTime = 3,
+    kHeat = 4,
+    kMass = 5,
+    kTemp = 8,
+    kPress = 11,
+    kCounters = 14,
+    kFlow = 19,
+    kVolume = 22,
 };
-
-// Counters in the order of rows 14 to 18: "Tнар", "Tmax", "Tmin", "Tdt", "Tтех.н".
-constexpr std::size_t kBrenaCounters[5] = {1028, 1076, 1052, 1100, 1124};
-constexpr std::size_t kOrlaCounters[5] = {620, 652, 636, 668, 684};
 
 // Reads of the timer region that stay inside it whatever a damaged configuration names.
 class Timer {
@@ -59,35 +63,44 @@ std::string Measured(float value) { return FormatFixed(2, value); }
 using Cells = std::vector<std::vector<std::string>>;
 
 void FillBrenaSystem(const Timer& t, const SystemInfo& system, int column, Cells& cells) {
+    namespace at = brena_timer;
     for (int k = 0; k < 3; ++k) {
         const int c = system.flowChannels[k];
         if (c == 0) continue;
         const std::size_t j = std::size_t(c - 1);
-        const std::uint8_t scale = t.byte(762 + j);
+        const std::uint8_t scale = t.byte(at::kScaleCode + j);
         const double volumeDivisor = VolumeDivisor(scale);
         if (k == 0 && system.type != 5) {
             const double heatDivisor = double(HeatDivisor(scale)) * kMWhPerGcal;
-            cells[kHeat][column] = Total(t.total(864 + 4 * j, 888 + 4 * j) / heatDivisor);
+            cells[kHeat][column] =
+                Total(t.total(at::kHeatFloat + 4 * j, at::kHeatInt + 4 * j) / heatDivisor);
         }
-        cells[kMass + k][column] = Total(t.total(816 + 4 * j, 840 + 4 * j) / volumeDivisor);
-        cells[kFlow + k][column] = Measured(t.f32(672 + 4 * j));
-        cells[kVolume + k][column] = Total(t.total(768 + 4 * j, 792 + 4 * j) / volumeDivisor);
+        cells[kMass + k][column] =
+            Total(t.total(at::kMassFloat + 4 * j, at::kMassInt + 4 * j) / volumeDivisor);
+        cells[kFlow + k][column] = Measured(t.f32(at::kCurrentFlow + 4 * j));
+        cells[kVolume + k][column] =
+            Total(t.total(at::kVolumeFloat + 4 * j, at::kVolumeInt + 4 * j) / volumeDivisor);
     }
     for (int k = 0; k < 3; ++k) {
         if (const int e = system.tempChannels[k]; e != 0) {
-            const std::size_t at = e <= 7 ? 512 + 4 * std::size_t(e - 1) : 36 + 4 * std::size_t(e - 1);
-            cells[kTemp + k][column] = Measured(t.f32(at));
+            const std::size_t i = std::size_t(e - 1);
+            cells[kTemp + k][column] = Measured(t.f32(std::size_t(e) <= at::kCurrentTempChannels
+                                                          ? at::kCurrentTemp + 4 * i
+                                                          : at::kProgrammedTemp + 4 * i));
         }
         if (const int g = system.pressChannels[k]; g != 0) {
-            const std::size_t at = g <= 6 ? 564 + 4 * std::size_t(g - 1) : 116 + 4 * std::size_t(g - 1);
-            cells[kPress + k][column] = Measured(t.f32(at));
+            const std::size_t i = std::size_t(g - 1);
+            cells[kPress + k][column] = Measured(t.f32(std::size_t(g) <= at::kCurrentPressChannels
+                                                           ? at::kCurrentPress + 4 * i
+                                                           : at::kProgrammedPress + 4 * i));
         }
     }
 }
 
 void FillOrlaSystem(const Timer& t, const SystemInfo& system, int number, Cells& cells) {
+    namespace at = orla_timer;
     const std::size_t s = std::size_t(number - 1);
-    cells[kHeat][number] = Total(t.total(552 + 4 * s, 600 + 4 * s));
+    cells[kHeat][number] = Total(t.total(at::kHeatFloat + 4 * s, at::kHeatInt + 4 * s));
     const OrlaChannelCounts counts = OrlaTypeChannels(system.type);
     for (int k = 0; k < 3; ++k) {
         if (k > 0 && counts.flow <= k) break;
@@ -95,15 +108,19 @@ void FillOrlaSystem(const Timer& t, const SystemInfo& system, int number, Cells&
         const int c = system.flowChannels[k];
         if (c >= 1 && c <= orla_timer::kFlowChannels) {
             const std::size_t j = std::size_t(c - 1);
-            cells[kMass + k][number] = Total(t.total(536 + 4 * j, 584 + 4 * j));
-            cells[kVolume + k][number] = Total(t.total(520 + 4 * j, 568 + 4 * j));
+            cells[kMass + k][number] = Total(t.total(at::kMassFloat + 4 * j, at::kMassInt + 4 * j));
+            cells[kVolume + k][number] =
+                Total(t.total(at::kVolumeFloat + 4 * j, at::kVolumeInt + 4 * j));
         }
-        cells[kFlow + k][number] = Measured(t.f32(1920 + 16 * s + 4 * std::size_t(k)));
+        cells[kFlow + k][number] =
+            Measured(t.f32(at::kSystemFlows + at::kSystemValues * s + 4 * std::size_t(k)));
     }
     for (int k = 0; k < 3; ++k) {
         if (k > 0 && counts.tempPress <= k) break;
-        cells[kTemp + k][number] = Measured(t.f32(1792 + 16 * s + 4 * std::size_t(k)));
-        cells[kPress + k][number] = Measured(t.f32(1856 + 16 * s + 4 * std::size_t(k)));
+        cells[kTemp + k][number] =
+            Measured(t.f32(at::kSystemTemps + at::kSystemValues * s + 4 * std::size_t(k)));
+        cells[kPress + k][number] =
+            Measured(t.f32(at::kSystemPresses + at::kSystemValues * s + 4 * std::size_t(k)));
     }
 }
 
@@ -124,17 +141,21 @@ CurrentReadings DecodeCurrentReadings(const std::uint8_t* timer, Model model,
     for (int row = 0; row < kCurrentRows; ++row) cells[row][0] = kLabels[row];
     for (int column = 1; column < kCurrentColumns; ++column)
         cells[0][column] = std::to_string(column);
-    readings.caption = std::string("Текущие показания - ") + std::string(ModelName(model)) +
-                       " № " + std::to_string(info.serialNumber);
+    readings.caption = std::string("Текущие показания - ") + std::string(ModelName(model)) + " № " +
+                       std::to_string(info.serialNumber);
     if (orla) {
-        cells[kDate][1] = Digits(t.byte(513), t.byte(514), t.byte(515), '.');
-        cells[kTime][1] = Digits(t.byte(2036), t.byte(2034), t.byte(2032), ':');
+        namespace at = orla_timer;
+        cells[kDate][1] = Digits(t.byte(at::kClockDate), t.byte(at::kClockDate + 1),
+                                 t.byte(at::kClockDate + 2), '.');
+        cells[kTime][1] = Digits(t.byte(at::kClockHours), t.byte(at::kClockMinutes),
+                                 t.byte(at::kClockSeconds), ':');
     } else {
-        cells[kDate][1] = Digits(t.byte(1157), t.byte(1158), t.byte(1159), '.');
-        cells[kTime][1] = Digits(t.byte(1156), t.byte(1155), t.byte(1154), ':');
+        using brena_timer::kClock;
+        cells[kDate][1] = Digits(t.byte(kClock + 3), t.byte(kClock + 4), t.byte(kClock + 5), '.');
+        cells[kTime][1] = Digits(t.byte(kClock + 2), t.byte(kClock + 1), t.byte(kClock), ':');
     }
 
-    const std::size_t* counters = orla ? kOrlaCounters : kBrenaCounters;
+    const std::size_t* counters = orla ? orla_timer::kCounters : brena_timer::kCounters;
     for (int number = 1; number <= kMaxSystems; ++number) {
         const SystemInfo& system = info.system(number);
         if (!system.active) continue;

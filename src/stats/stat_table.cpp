@@ -61,7 +61,7 @@ std::vector<std::string> BrenaRow(const SlotPair& r, int s, std::uint8_t sum) {
     const std::size_t k = std::size_t(s - 1);
     const std::uint8_t scale = r.byte(kScaleCode + k);
     const double volumeDivisor = VolumeDivisor(scale);
-    const double heatDivisor = double(HeatDivisor(scale)) * 1.163;
+    const double heatDivisor = double(HeatDivisor(scale)) * kMWhPerGcal;
     std::vector<std::string> row = {
         "",
         r.stamp(),
