@@ -13,6 +13,7 @@ namespace quorlex {
 enum class MessageKind {
     Error,   // caption "Ошибка", error icon
     Notice,  // a plain box captioned with the application title
+    Warning,  // caption "Внимание", warning icon
 };
 
 class DesktopSide {

@@ -26,7 +26,7 @@ TStatChildFrm* TMainFrm::NewStatWindow(const QString& caption) {
         new TStatChildFrm(StatWindowSettings{settings_.hideFirst != 0, settings_.oldBrena != 0});
     window->setWindowTitle(caption);
     connect(window, &TStatChildFrm::closing, this, [this] { SetViewCommands(false); });
-    connect(window, &TStatChildFrm::makeReport, this, &TMainFrm::NotAvailable);
+    connect(window, &TStatChildFrm::makeReport, this, [this, window] { MakeReport(*window); });
     AddChild(window);
     SetViewCommands(true);
     return window;

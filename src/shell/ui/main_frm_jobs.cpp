@@ -164,7 +164,7 @@ void TMainFrm::N4Click() {
 }
 
 void TMainFrm::ToolButtonExcelClick() {
-    if (ActiveStatWindow()) NotAvailable();
+    if (TStatChildFrm* window = ActiveStatWindow()) window->ButtonMakeReportClick();
 }
 
 void TMainFrm::N12Click() {
