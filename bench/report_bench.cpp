@@ -1,11 +1,10 @@
 // Speed of a report: a daily report of 31 days made by the spreadsheet engine and stored as
 // .xlsx, from the command to the stored document, against the time the bare engine needs to
 // start and load the same template. Goal: at most 1.3 times (all cells in one call).
-#include <com/sun/star/frame/XComponentLoader.hpp>
-#include <com/sun/star/util/XCloseable.hpp>
-
 #include <algorithm>
 #include <chrono>
+#include <com/sun/star/frame/XComponentLoader.hpp>
+#include <com/sun/star/util/XCloseable.hpp>
 #include <cstdio>
 #include <filesystem>
 #include <vector>
@@ -35,8 +34,10 @@ public:
     void SetStatusText(const std::string&) override {}
     void HideProgress() override {}
     void AddLogLine(const std::string& text) override {
-        if (text == "Создание отчета успешно завершено") done = Clock::now();
-        else std::fprintf(stderr, "%s\n", text.c_str());
+        if (text == "Создание отчета успешно завершено")
+            done = Clock::now();
+        else
+            std::fprintf(stderr, "%s\n", text.c_str());
     }
     Clock::time_point done{};
 };
@@ -46,10 +47,10 @@ double BareEngine(const CalcOptions& options, const std::filesystem::path& templ
     using namespace calc;
     const auto started = Clock::now();
     CalcConnection connection(options);
-    const auto arguments = Properties({Property("Hidden", css::uno::Any(true)),
-                                       Property("AsTemplate", css::uno::Any(true))});
-    const auto document = connection.desktop()->loadComponentFromURL(
-        FileUrl(templatePath), Text("_blank"), 0, arguments);
+    const auto arguments = Properties(
+        {Property("Hidden", css::uno::Any(true)), Property("AsTemplate", css::uno::Any(true))});
+    const auto document = connection.desktop()->loadComponentFromURL(FileUrl(templatePath),
+                                                                     Text("_blank"), 0, arguments);
     const double seconds = Seconds(started, Clock::now());
     css::uno::Reference<css::util::XCloseable>(document, css::uno::UNO_QUERY_THROW)->close(true);
     return seconds;

@@ -20,8 +20,7 @@ void WriteBalance(ValueBlock& block, int row, std::string_view first, std::strin
 
 }  // namespace
 
-void WriteRecordCells(ValueBlock& block, int row, const DecodedValues& v,
-                      const DashTexts& dashes) {
+void WriteRecordCells(ValueBlock& block, int row, const DecodedValues& v, const DashTexts& dashes) {
     for (int n = 0; n < kChannelSlots; ++n) {
         block.Set(row, Column("C") + n, Number(v.heat[n]));
         block.Set(row, Column("G") + n, Measured(v.heatInc[n], dashes.heatIncrement));

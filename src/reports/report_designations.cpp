@@ -8,70 +8,38 @@ namespace {
 
 // Letters are exactly the meter documentation's: Q, h, t, P and x Latin; M Latin or Cyrillic
 // as each text has it; every other letter Cyrillic.
-constexpr const char* kBrenaFormulas[] = {
-    "Q = М(hп - hо)",
-    "Q = М(hп - hо)",
-    "Q = Мп(hп - hо)",
-    "-",
-    "Q = Q1+Q2 = Мп(hп - hо) + (Мп-Мо)(hо - hx)",
-    "-",
-    "Q = Мh",
-    "Q = Мп(hп - hx) - Мо(hо - hx)",
-    "Q = М(hп - hх)",
-    "-"};
+constexpr const char* kBrenaFormulas[] = {"Q = М(hп - hо)",
+                                          "Q = М(hп - hо)",
+                                          "Q = Мп(hп - hо)",
+                                          "-",
+                                          "Q = Q1+Q2 = Мп(hп - hо) + (Мп-Мо)(hо - hx)",
+                                          "-",
+                                          "Q = Мh",
+                                          "Q = Мп(hп - hx) - Мо(hо - hx)",
+                                          "Q = М(hп - hх)",
+                                          "-"};
 
-constexpr const char* kOrlaFormulas[] = {
-    "-",
-    "-",
-    "Q = Мh",
-    "Q = M(hп - hо)",
-    "Q = M(hп - hо)",
-    "Q = M(hг - hх)",
-    "Q = M(hо - hх)",
-    "Q = M(hо - hх)",
-    "Q = Mп(hп - hо)",
-    "-",
-    "Q = Мп(hп - hо) + (Mп - Мо)(hо - hx)",
-    "Q = Мп(hп - hх) - Мо(hо - hx)",
-    "Q = Мп(hп - hо) + Мх(hо - hx)"};
+constexpr const char* kOrlaFormulas[] = {"-",
+                                         "-",
+                                         "Q = Мh",
+                                         "Q = M(hп - hо)",
+                                         "Q = M(hп - hо)",
+                                         "Q = M(hг - hх)",
+                                         "Q = M(hо - hх)",
+                                         "Q = M(hо - hх)",
+                                         "Q = Mп(hп - hо)",
+                                         "-",
+                                         "Q = Мп(hп - hо) + (Mп - Мо)(hо - hx)",
+                                         "Q = Мп(hп - hх) - Мо(hо - hx)",
+                                         "Q = Мп(hп - hо) + Мх(hо - hx)"};
 
 // Designation lists, entries 1..11 at 0..10.
-constexpr const char* kMassNames[] = {
-    "M1",
-    "M2",
-    "M3",
-    "Mпод.",
-    "Mобр",
-    "Mхв",
-    "M",
-    "Мп",
-    "Мо",
-    "Мх",
-    "Mг"};
-constexpr const char* kTemperatureNames[] = {
-    "t1",
-    "t2",
-    "t3",
-    "tпод.",
-    "tобр",
-    "tхв",
-    "t",
-    "tп",
-    "tо",
-    "tх",
-    "tг"};
-constexpr const char* kPressureNames[] = {
-    "P1",
-    "P2",
-    "P3",
-    "Pпод.",
-    "Pобр",
-    "Pхв",
-    "P",
-    "Pп",
-    "Pо",
-    "Pх",
-    "Pг"};
+constexpr const char* kMassNames[] = {"M1", "M2", "M3", "Mпод.", "Mобр", "Mхв",
+                                      "M",  "Мп", "Мо", "Мх",    "Mг"};
+constexpr const char* kTemperatureNames[] = {"t1", "t2", "t3", "tпод.", "tобр", "tхв",
+                                             "t",  "tп", "tо", "tх",    "tг"};
+constexpr const char* kPressureNames[] = {"P1", "P2", "P3", "Pпод.", "Pобр", "Pхв",
+                                          "P",  "Pп", "Pо", "Pх",    "Pг"};
 
 // Per heading cell, the designation index (1..11) of each system type code.
 constexpr DesignationColumn kBrenaColumns[] = {

@@ -50,9 +50,8 @@ void FillWorkbook(Spreadsheet& book, const std::filesystem::path& templatePath,
 ReportOutcome ExportReport(const ReportJob& job, const AppSettings& settings,
                            const ReportTarget& target, const SpreadsheetStarter& start,
                            ReportObserver& observer) {
-    const TemplateChoice choice =
-        TemplatePaths(target.templates, settings, job.image().model,
-                      job.devInfo().system(job.system), job.type);
+    const TemplateChoice choice = TemplatePaths(target.templates, settings, job.image().model,
+                                                job.devInfo().system(job.system), job.type);
     const auto missing = [&] {
         observer.AddLogLine("Ошибка открытия файла шаблона \"" + choice.withoutPrefix.string() +
                             "\"!");

@@ -38,7 +38,7 @@ enum class ReportOutcome {
 };
 
 struct ReportTarget {
-    std::filesystem::path templates;                // the program's "Templates" folder
+    std::filesystem::path templates;               // the program's "Templates" folder
     std::optional<std::filesystem::path> storeTo;  // a file instead of showing the workbook
 };
 

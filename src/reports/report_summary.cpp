@@ -41,8 +41,8 @@ std::string ClockDate(const TimerValues& t, std::size_t day, std::size_t month, 
 std::string ClockTime(std::uint8_t hours, std::optional<std::uint8_t> minutes) {
     char text[16];
     if (minutes)
-        std::snprintf(text, sizeof text, "%.1d%.1d:%.1d%.1d", hours >> 4, hours & 15,
-                      *minutes >> 4, *minutes & 15);
+        std::snprintf(text, sizeof text, "%.1d%.1d:%.1d%.1d", hours >> 4, hours & 15, *minutes >> 4,
+                      *minutes & 15);
     else
         std::snprintf(text, sizeof text, "%.1d%.1d:00", hours >> 4, hours & 15);
     return text;

@@ -16,7 +16,8 @@ CellPosition ParseCellName(std::string_view cell) {
     while (letters < cell.size() && cell[letters] >= 'A' && cell[letters] <= 'Z') ++letters;
     int row = 0;
     for (std::size_t i = letters; i < cell.size(); ++i) {
-        if (cell[i] < '0' || cell[i] > '9') throw std::out_of_range("cell name " + std::string(cell));
+        if (cell[i] < '0' || cell[i] > '9')
+            throw std::out_of_range("cell name " + std::string(cell));
         row = row * 10 + (cell[i] - '0');
     }
     if (letters == 0 || letters > 2 || letters == cell.size())
@@ -28,7 +29,8 @@ CellPosition ParseCellName(std::string_view cell) {
 
 std::string CellName(int row, int column) {
     std::string letters;
-    for (int c = column; c > 0; c = (c - 1) / 26) letters.insert(letters.begin(), char('A' + (c - 1) % 26));
+    for (int c = column; c > 0; c = (c - 1) / 26)
+        letters.insert(letters.begin(), char('A' + (c - 1) % 26));
     return letters + std::to_string(row);
 }
 

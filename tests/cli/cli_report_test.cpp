@@ -52,8 +52,7 @@ TEST_F(CliReportTest, CellsArePrintedRowByRowWithTheirTypes) {
     ASSERT_GE(lines.size(), 6u);
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 6),
               (std::vector<std::string>{"B1\ts\tVesko-Brena ", "B2\ti\t12345", "F2\ti\t50",
-                                        "G2\td\t0.6000000238418579", "H2\td\t30",
-                                        "V2\td\t0.036"}));
+                                        "G2\td\t0.6000000238418579", "H2\td\t30", "V2\td\t0.036"}));
     EXPECT_TRUE(Has(lines, "A8\ts\t16.03.08"));
     EXPECT_TRUE(Has(lines, "B10\ts\tТСЖ \"Рассвет\""));
     EXPECT_TRUE(Has(lines, "A11\ti\t0"));
@@ -72,9 +71,8 @@ TEST_F(CliReportTest, CellsArePrintedRowByRowWithTheirTypes) {
 }
 
 TEST_F(CliReportTest, TheEndDayOfADailyPeriodCountsWhole) {
-    const CliRun run =
-        Run({"report-cells", "--type", "daily", "--system", "2", "--from", "01.03.08", "--to",
-             "03.03.08"});
+    const CliRun run = Run({"report-cells", "--type", "daily", "--system", "2", "--from",
+                            "01.03.08", "--to", "03.03.08"});
     ASSERT_EQ(run.code, 0) << run.err;
     const std::vector<std::string> lines = Lines(run.out);
     EXPECT_TRUE(Has(lines, "AR17\ts\t03.03"));
@@ -84,9 +82,8 @@ TEST_F(CliReportTest, TheEndDayOfADailyPeriodCountsWhole) {
     EXPECT_TRUE(Has(lines, "B8\ts\t03.03.2008"));
     EXPECT_TRUE(Has(lines, "B3\ts\tГВС с циркуляцией"));
     // Without pressure columns only the template differs, not the cells.
-    const CliRun withoutPressure =
-        Run({"report-cells", "--type", "daily", "--system", "2", "--from", "01.03.08", "--to",
-             "03.03.08", "--no-pressure"});
+    const CliRun withoutPressure = Run({"report-cells", "--type", "daily", "--system", "2",
+                                        "--from", "01.03.08", "--to", "03.03.08", "--no-pressure"});
     EXPECT_EQ(withoutPressure.out, run.out);
 }
 
@@ -113,16 +110,16 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--type", "hourly", "--system", "1", "--from", "01.03.08", "--to", "02.03.08"},
                   2},
         WrongCall{"DailyWithADay", {"--type", "daily", "--system", "1", "--day", "01.03.08"}, 2},
-        WrongCall{"PeriodWithoutEnd", {"--type", "daily", "--system", "1", "--from", "01.03.08"},
-                  2},
+        WrongCall{
+            "PeriodWithoutEnd", {"--type", "daily", "--system", "1", "--from", "01.03.08"}, 2},
         WrongCall{"NoCalendarDate",
                   {"--type", "daily", "--system", "1", "--from", "30.02.08", "--to", "02.03.08"},
                   2},
         WrongCall{"SystemSeven", {"--type", "hourly", "--system", "7", "--day", "01.03.08"}, 2},
-        WrongCall{"SystemTheMeterLacks", {"--type", "hourly", "--system", "5", "--day", "01.03.08"},
-                  1},
-        WrongCall{"DayWithoutRecords", {"--type", "hourly", "--system", "1", "--day", "01.03.09"},
-                  1}),
+        WrongCall{
+            "SystemTheMeterLacks", {"--type", "hourly", "--system", "5", "--day", "01.03.08"}, 1},
+        WrongCall{
+            "DayWithoutRecords", {"--type", "hourly", "--system", "1", "--day", "01.03.09"}, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CliReportTest, AnUnknownDocumentFormatIsAUsageError) {
@@ -148,7 +145,8 @@ TEST_F(CliReportTest, WithoutItsTemplateTheReportOnlySaysSo) {
                             "--to", "02.03.08", "--out", dir.file("daily.xlsx")});
     unsetenv("QUORLEX_HOME");
     EXPECT_EQ(run.code, 1);
-    EXPECT_EQ(run.err, "Ошибка открытия файла шаблона \"" + (home.path() / "Templates" / "_d.xls").string() + "\"!\n");
+    EXPECT_EQ(run.err, "Ошибка открытия файла шаблона \"" +
+                           (home.path() / "Templates" / "_d.xls").string() + "\"!\n");
     EXPECT_FALSE(std::filesystem::exists(dir.file("daily.xlsx")));
 }
 

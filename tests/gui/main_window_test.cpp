@@ -52,8 +52,8 @@ const QStringList kViews = {"ToolButtonTek", "ToolButtonTI", "ToolButtonExcel",
 
 TEST_F(MainWindowTest, StartUpMakesTheWindowsInOrderAndLogsTheVersionFirst) {
     auto window = StartMainWindow();
-    EXPECT_EQ(window->startupWindows(),
-              QStringList({"AboutForm", "FormSysNames", "FormHiddenOpt", "LogChildForm", "ConnParForm"}));
+    EXPECT_EQ(window->startupWindows(), QStringList({"AboutForm", "FormSysNames", "FormHiddenOpt",
+                                                     "LogChildForm", "ConnParForm"}));
     EXPECT_EQ(window->windowTitle(), "Quorlex - программа чтения статистики Vesko Orla/Brena");
 
     const QString built = QFileInfo(QCoreApplication::applicationFilePath())

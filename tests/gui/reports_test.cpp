@@ -19,19 +19,12 @@
 #include "reports/ui/form_sys_names.h"
 #include "reports/ui/rep_par_form.h"
 #include "shell/ini_file.h"
-#include "shell/utf8_to_cp1251.h"
 #include "shell/ui/log_child_form.h"
+#include "shell/utf8_to_cp1251.h"
 #include "stats/ui/stat_child_frm.h"
 
 namespace quorlex::test {
 namespace {
-
-template <class Widget>
-Widget* Find(const QWidget& parent, const char* name) {
-    Widget* widget = parent.findChild<Widget*>(QString::fromLatin1(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-}
 
 class ReportParametersTest : public ::testing::Test {
 protected:
@@ -188,8 +181,8 @@ TEST_F(StatWindowReportTest, TheButtonMakesTheReportOfTheSelectedPeriodAndShowsI
     Open();
     Period(QDate(2008, 3, 1), QDate(2008, 3, 3));
     Find<QPushButton>(*stat, "ButtonMakeReport")->click();
-    EXPECT_EQ(calls, QStringList({"open _d.xls", "Отчёт - прибор №12345", "write 01.03.2008",
-                                  "visible"}));
+    EXPECT_EQ(calls,
+              QStringList({"open _d.xls", "Отчёт - прибор №12345", "write 01.03.2008", "visible"}));
     EXPECT_TRUE(LogTail()[0].endsWith("Создание отчета успешно завершено"));
     EXPECT_FALSE(window->progressBar()->isVisible());
     EXPECT_EQ(window->statusPanelText(0), "");
@@ -202,8 +195,8 @@ TEST_F(StatWindowReportTest, TheExportCommandReportsTheActiveWindowsDay) {
     Find<QRadioButton>(*stat, "RadioButtonH")->click();
     Period(QDate(2008, 3, 16), QDate(2008, 3, 16));
     Action(*window, "NExport")->trigger();
-    EXPECT_EQ(calls, QStringList({"open _h.xls", "Отчёт - прибор №12345", "write 16.03.08",
-                                  "visible"}));
+    EXPECT_EQ(calls,
+              QStringList({"open _h.xls", "Отчёт - прибор №12345", "write 16.03.08", "visible"}));
     // A double click on an hourly line makes the report too.
     calls.clear();
     QListWidget* list = Find<QListWidget>(*stat, "StatListBox");

@@ -32,9 +32,9 @@ class OpenWorkbook {
 public:
     OpenWorkbook(CalcConnection& connection, const std::filesystem::path& path) {
         const auto arguments = Properties({Property("Hidden", Any(true))});
-        document_.set(connection.desktop()->loadComponentFromURL(FileUrl(path), Text("_blank"),
-                                                                  0, arguments),
-                      UNO_QUERY_THROW);
+        document_.set(
+            connection.desktop()->loadComponentFromURL(FileUrl(path), Text("_blank"), 0, arguments),
+            UNO_QUERY_THROW);
     }
     ~OpenWorkbook() { Reference<css::util::XCloseable>(document_, UNO_QUERY_THROW)->close(true); }
 
@@ -64,9 +64,10 @@ WorkbookFacts CalcInspector::Facts(const std::filesystem::path& workbook) {
         for (sal_Int32 i = 0; i < book.sheets()->getCount(); ++i) {
             const auto sheet = book.sheet(i);
             SheetFacts sheetFacts;
-            sheetFacts.name = Utf8(Reference<css::container::XNamed>(sheet, UNO_QUERY_THROW)->getName());
+            sheetFacts.name =
+                Utf8(Reference<css::container::XNamed>(sheet, UNO_QUERY_THROW)->getName());
             Reference<css::beans::XPropertySet>(sheet, UNO_QUERY_THROW)
-                    ->getPropertyValue(Text("IsVisible")) >>= sheetFacts.visible;
+                ->getPropertyValue(Text("IsVisible")) >>= sheetFacts.visible;
             sheetFacts.protectedSheet =
                 Reference<css::util::XProtectable>(sheet, UNO_QUERY_THROW)->isProtected();
             facts.sheets.push_back(sheetFacts);

@@ -44,6 +44,15 @@ public:
     return ::testing::AssertionSuccess();
 }
 
+// Sheet 1 shown and locked, the data sheet and the notes hidden.
+void ExpectProtectedReport(const testing::WorkbookFacts& facts, std::size_t sheets) {
+    ASSERT_EQ(facts.sheets.size(), sheets);
+    EXPECT_TRUE(facts.sheets[0].visible);
+    EXPECT_TRUE(facts.sheets[0].protectedSheet);
+    for (std::size_t hidden = 1; hidden < sheets; ++hidden)
+        EXPECT_FALSE(facts.sheets[hidden].visible) << facts.sheets[hidden].name;
+}
+
 class CalcReportTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -85,15 +94,11 @@ protected:
 };
 
 TEST_F(CalcReportTest, AnHourlyReportStoredAsXlsxHasItsDataOnAHiddenSecondSheet) {
-    const auto window = testing::Window(Image(), DataType::Hourly, Day(2008, 3, 16), Day(2008, 3, 16));
+    const auto window =
+        testing::Window(Image(), DataType::Hourly, Day(2008, 3, 16), Day(2008, 3, 16));
     const ValueBlock written = Report(window, out("hourly.xlsx"));
     testing::CalcInspector inspector;
-    const testing::WorkbookFacts facts = inspector.Facts(out("hourly.xlsx"));
-    ASSERT_EQ(facts.sheets.size(), 3u);
-    EXPECT_TRUE(facts.sheets[0].visible);
-    EXPECT_TRUE(facts.sheets[0].protectedSheet);
-    EXPECT_FALSE(facts.sheets[1].visible);
-    EXPECT_FALSE(facts.sheets[2].visible);
+    ExpectProtectedReport(inspector.Facts(out("hourly.xlsx")), 3);
     EXPECT_TRUE(SameCells(written, inspector.Cells(out("hourly.xlsx"), 2)));
     // The report sheet reads the data sheet.
     const ValueBlock report = inspector.Cells(out("hourly.xlsx"), 1);
@@ -102,22 +107,21 @@ TEST_F(CalcReportTest, AnHourlyReportStoredAsXlsxHasItsDataOnAHiddenSecondSheet)
 
 TEST_F(CalcReportTest, ADailyReportStoredAsXlsHasItsStructureLocked) {
     settings.abonent = "ТСЖ \"Рассвет\"";
-    const auto window = testing::Window(Image(), DataType::Daily, Day(2008, 3, 1), Day(2008, 3, 16));
+    const auto window =
+        testing::Window(Image(), DataType::Daily, Day(2008, 3, 1), Day(2008, 3, 16));
     const ValueBlock written = Report(window, out("daily.xls"));
     testing::CalcInspector inspector;
     const testing::WorkbookFacts facts = inspector.Facts(out("daily.xls"));
     EXPECT_TRUE(facts.structureProtected);
-    ASSERT_EQ(facts.sheets.size(), 3u);
-    EXPECT_TRUE(facts.sheets[0].protectedSheet);
-    EXPECT_FALSE(facts.sheets[1].visible);
-    EXPECT_FALSE(facts.sheets[2].visible);
+    ExpectProtectedReport(facts, 3);
     EXPECT_TRUE(SameCells(written, inspector.Cells(out("daily.xls"), 2)));
     EXPECT_EQ(inspector.Cells(out("daily.xls"), 1).At("B4"), CellValue("ТСЖ \"Рассвет\""));
 }
 
 TEST_F(CalcReportTest, TheAccessCodeLeavesAMonthlyReportOpen) {
     settings.assWord = kReportAccessCode;
-    const auto window = testing::Window(Image(), DataType::Monthly, Day(2008, 2, 1), Day(2008, 3, 1));
+    const auto window =
+        testing::Window(Image(), DataType::Monthly, Day(2008, 2, 1), Day(2008, 3, 1));
     Report(window, out("monthly.xls"));
     testing::CalcInspector inspector;
     const testing::WorkbookFacts facts = inspector.Facts(out("monthly.xls"));
@@ -138,16 +142,14 @@ TEST_F(CalcReportTest, ATemplateWithTwoSheetsWorks) {
     const auto window = testing::Window(Image(), DataType::Daily, Day(2008, 3, 1), Day(2008, 3, 2));
     const ValueBlock written = Report(window, out("two.xlsx"));
     testing::CalcInspector inspector;
-    const testing::WorkbookFacts facts = inspector.Facts(out("two.xlsx"));
-    ASSERT_EQ(facts.sheets.size(), 2u);
-    EXPECT_TRUE(facts.sheets[0].protectedSheet);
-    EXPECT_FALSE(facts.sheets[1].visible);
+    ExpectProtectedReport(inspector.Facts(out("two.xlsx")), 2);
     EXPECT_TRUE(SameCells(written, inspector.Cells(out("two.xlsx"), 2)));
 }
 
 TEST_F(CalcReportTest, AMissingTemplateGivesOnlyTheLogLineAndStartsNoEngine) {
     std::filesystem::remove(templates() / "_h.xls");
-    const auto window = testing::Window(Image(), DataType::Hourly, Day(2008, 3, 16), Day(2008, 3, 16));
+    const auto window =
+        testing::Window(Image(), DataType::Hourly, Day(2008, 3, 16), Day(2008, 3, 16));
     int starts = 0;
     const SpreadsheetStarter engine = CalcStarter({DefaultCalcLocation(), true});
     const ReportOutcome outcome = ExportReport(

@@ -92,8 +92,8 @@ TEST(HourlyReport, TheFirstRecordOfAnHourInIndexOrderIsUsed) {
 }
 
 TEST(HourlyReport, HideFirstKeepsTheFirstIndexPositionOutOfTheReport) {
-    const auto window = testing::Window(DayWithHours({7, 8, 9}), DataType::Hourly,
-                                        Day(2008, 3, 5), Day(2008, 3, 5));
+    const auto window = testing::Window(DayWithHours({7, 8, 9}), DataType::Hourly, Day(2008, 3, 5),
+                                        Day(2008, 3, 5));
     const ValueBlock block = HourlyBlock(window, /*hideFirst=*/true);
     EXPECT_EQ(Text(block, "B8"), "08:00");
     EXPECT_EQ(block.At("A11"), CellValue(std::int64_t(22)));
@@ -118,8 +118,8 @@ TEST(HourlyReport, SortStampHoursOutsideTheDayAreSkipped) {
 // The day the meter was read (clock 17.03.08 14:05): rows of past hours are marked in B,
 // the hour of the clock and those after it are not.
 TEST(HourlyReport, OnTheReadingDayOnlyHoursBeforeTheMeterClockAreMarkedPast) {
-    const auto window = testing::Window(testing::GeneratedImage(Model::Brena, 30),
-                                        DataType::Hourly, Day(2008, 3, 17), Day(2008, 3, 17));
+    const auto window = testing::Window(testing::GeneratedImage(Model::Brena, 30), DataType::Hourly,
+                                        Day(2008, 3, 17), Day(2008, 3, 17));
     const ReportJob job = testing::JobOf(window);
     const ValueBlock block = HourlyBlock(window);
     EXPECT_EQ(Text(block, "B1"), "Vesko-Brena ");

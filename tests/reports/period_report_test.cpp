@@ -27,7 +27,8 @@ std::vector<std::string> Column(const ValueBlock& block, const char* column, int
     return texts;
 }
 
-ValueBlock Block(const StatWindowModel& window, const AppSettings& settings = DefaultAppSettings()) {
+ValueBlock Block(const StatWindowModel& window,
+                 const AppSettings& settings = DefaultAppSettings()) {
     return BuildReportBlock(testing::JobOf(window, settings.hideFirst != 0), settings, {});
 }
 
@@ -43,8 +44,10 @@ protected:
 TEST_F(DailyReport, ThePeriodsEndDayCountsWhole) {
     const auto window = testing::Window(Image(), DataType::Daily, Day(2008, 3, 1), Day(2008, 3, 3));
     const ValueBlock block = Block(window);
-    EXPECT_EQ(Column(block, "AR", 15, 18), (std::vector<std::string>{"01.03", "02.03", "03.03", ""}));
-    EXPECT_EQ(Column(block, "A", 15, 18), (std::vector<std::string>{"01.03", "02.03", "03.03", ""}));
+    EXPECT_EQ(Column(block, "AR", 15, 18),
+              (std::vector<std::string>{"01.03", "02.03", "03.03", ""}));
+    EXPECT_EQ(Column(block, "A", 15, 18),
+              (std::vector<std::string>{"01.03", "02.03", "03.03", ""}));
     EXPECT_EQ(Column(block, "AS", 15, 17), (std::vector<std::string>{"24", "24", "24"}));
     EXPECT_EQ(block.At("AS15"), CellValue(std::int64_t(24)));
     EXPECT_EQ(Column(block, "AT", 15, 15), std::vector<std::string>{"03"});
@@ -134,14 +137,14 @@ TEST(ReportSummary, Vesko_BrenaCurrentTotalsOfTheSystemsFlowPositions) {
     testing::PutRecord(image, 864, {0, 5, 3, 8});
     const auto window = testing::Window(image, DataType::Daily, Day(2008, 3, 5), Day(2008, 3, 5));
     const ValueBlock block = Block(window);
-    EXPECT_EQ(block.At("E8"), CellValue("17.03.2008"));
-    EXPECT_EQ(block.At("F8"), CellValue("14:05"));
-    EXPECT_EQ(block.At("E9"), CellValue(1163.5 / (double(HeatDivisor(2)) * 1.163)));
-    EXPECT_EQ(block.At("E10"), CellValue(2000.25 / double(VolumeDivisor(2))));
-    EXPECT_EQ(block.At("E12"), CellValue(3000.75 / double(VolumeDivisor(2))));
-    EXPECT_EQ(block.At("E11"), CellValue(2.0));
-    EXPECT_EQ(block.At("F10"), CellValue());
-    EXPECT_EQ(block.At("F12"), CellValue());
+    testing::ExpectCells(block, {{"E8", CellValue("17.03.2008")},
+                                 {"F8", CellValue("14:05")},
+                                 {"E9", CellValue(1163.5 / (double(HeatDivisor(2)) * 1.163))},
+                                 {"E10", CellValue(2000.25 / double(VolumeDivisor(2)))},
+                                 {"E12", CellValue(3000.75 / double(VolumeDivisor(2)))},
+                                 {"E11", CellValue(2.0)},
+                                 {"F10", CellValue()},
+                                 {"F12", CellValue()}});
 }
 
 TEST(ReportSummary, Vesko_OrlaWritesEveryMassPositionFromTheChannelsPlace) {
@@ -162,15 +165,15 @@ TEST(ReportSummary, Vesko_OrlaWritesEveryMassPositionFromTheChannelsPlace) {
     testing::PutRecord(image, 1536, {0, 2, 11, 8});
     const auto window = testing::Window(image, DataType::Daily, Day(2008, 11, 2), Day(2008, 11, 2));
     const ValueBlock block = Block(window);
-    EXPECT_EQ(block.At("B1"), CellValue("Vesko-Orla"));
-    EXPECT_EQ(block.At("E8"), CellValue("03.11.2008"));
-    EXPECT_EQ(block.At("F8"), CellValue("09:00"));
-    EXPECT_EQ(block.At("E9"), CellValue(55.5));
-    EXPECT_EQ(block.At("E10"), CellValue(700.25));
-    EXPECT_EQ(block.At("F10"), CellValue(9.0));
-    EXPECT_EQ(block.At("G10"), CellValue(9.0));
-    EXPECT_EQ(block.At("BA10"), CellValue(800.0));
-    EXPECT_EQ(block.At("E11"), CellValue(5.0));
+    testing::ExpectCells(block, {{"B1", CellValue("Vesko-Orla")},
+                                 {"E8", CellValue("03.11.2008")},
+                                 {"F8", CellValue("09:00")},
+                                 {"E9", CellValue(55.5)},
+                                 {"E10", CellValue(700.25)},
+                                 {"F10", CellValue(9.0)},
+                                 {"G10", CellValue(9.0)},
+                                 {"BA10", CellValue(800.0)},
+                                 {"E11", CellValue(5.0)}});
 }
 
 // Vesko-Brena monthly records of the first days of the months given (month, year).
@@ -191,11 +194,10 @@ class MonthlyPeriodTest : public ::testing::TestWithParam<MonthlyCase> {};
 
 TEST_P(MonthlyPeriodTest, StepsOneMonthAtATimeFromTheRunningDate) {
     const MonthlyCase& c = GetParam();
-    const auto window = testing::Window(Months({{1, 8}, {2, 8}, {3, 8}, {4, 8}}),
-                                        DataType::Monthly, c.begin, c.end);
+    const auto window = testing::Window(Months({{1, 8}, {2, 8}, {3, 8}, {4, 8}}), DataType::Monthly,
+                                        c.begin, c.end);
     const ValueBlock block = Block(window);
-    std::vector<std::string> labels =
-        Column(block, "AR", 15, 15 + int(c.labels.size()));
+    std::vector<std::string> labels = Column(block, "AR", 15, 15 + int(c.labels.size()));
     EXPECT_EQ(labels.back(), "");
     labels.pop_back();
     EXPECT_EQ(labels, c.labels);
@@ -204,10 +206,12 @@ TEST_P(MonthlyPeriodTest, StepsOneMonthAtATimeFromTheRunningDate) {
 INSTANTIATE_TEST_SUITE_P(
     Periods, MonthlyPeriodTest,
     ::testing::Values(
-        MonthlyCase{"MidJanuaryToMarch10", Day(2008, 1, 15), Day(2008, 3, 10),
-                    {"01.2008", "02.2008"}},
+        MonthlyCase{
+            "MidJanuaryToMarch10", Day(2008, 1, 15), Day(2008, 3, 10), {"01.2008", "02.2008"}},
         // From the 31st: 29 February, then the 29th of each month, so April 29 still counts.
-        MonthlyCase{"From31stJanuary", Day(2008, 1, 31), Day(2008, 4, 29),
+        MonthlyCase{"From31stJanuary",
+                    Day(2008, 1, 31),
+                    Day(2008, 4, 29),
                     {"01.2008", "02.2008", "03.2008", "04.2008"}},
         MonthlyCase{"OneMonth", Day(2008, 2, 1), Day(2008, 2, 1), {"02.2008"}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -216,18 +220,18 @@ TEST(MonthlyReport, HoursOfTheMonthAndTheUsedRecordsRowNumber) {
     const auto window = testing::Window(Months({{2, 8}, {3, 8}}), DataType::Monthly,
                                         Day(2008, 2, 1), Day(2009, 3, 1));
     const ValueBlock block = Block(window);
-    EXPECT_EQ(block.At("A13"), CellValue("Среднемесячные"));
-    EXPECT_EQ(block.At("AS15"), CellValue(696.0));
-    EXPECT_EQ(block.At("AS16"), CellValue(744.0));
-    EXPECT_EQ(block.At("AS27"), CellValue(672.0));
-    EXPECT_EQ(block.At("A15"), CellValue("02.2008"));
-    EXPECT_EQ(block.At("BZ15"), CellValue(std::int64_t(1)));
-    EXPECT_EQ(block.At("BZ16"), CellValue(std::int64_t(2)));
-    EXPECT_EQ(block.At("BZ17"), CellValue());
-    EXPECT_EQ(block.At("AT15"), CellValue());
-    EXPECT_EQ(block.At("AR28"), CellValue("03.2009"));
-    EXPECT_EQ(block.At("C8"), CellValue("31.01.2008"));
-    EXPECT_EQ(block.At("D8"), CellValue("01.03.2008"));
+    testing::ExpectCells(block, {{"A13", CellValue("Среднемесячные")},
+                                 {"AS15", CellValue(696.0)},
+                                 {"AS16", CellValue(744.0)},
+                                 {"AS27", CellValue(672.0)},
+                                 {"A15", CellValue("02.2008")},
+                                 {"BZ15", CellValue(std::int64_t(1))},
+                                 {"BZ16", CellValue(std::int64_t(2))},
+                                 {"BZ17", CellValue()},
+                                 {"AT15", CellValue()},
+                                 {"AR28", CellValue("03.2009")},
+                                 {"C8", CellValue("31.01.2008")},
+                                 {"D8", CellValue("01.03.2008")}});
 }
 
 }  // namespace

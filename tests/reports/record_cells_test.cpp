@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "report_images.h"
 #include "reports/report_parts.h"
 
 namespace quorlex {
@@ -26,11 +27,21 @@ struct NearZeroCase {
 
 void Put(DecodedValues& v, Field field, double value) {
     switch (field) {
-        case Field::HeatInc: v.heatInc[0] = value; break;
-        case Field::MassInc: v.massInc[0] = value; break;
-        case Field::VolumeInc: v.volumeInc[0] = value; break;
-        case Field::Temp: v.temp[0] = value; break;
-        case Field::Press: v.press[0] = value; break;
+        case Field::HeatInc:
+            v.heatInc[0] = value;
+            break;
+        case Field::MassInc:
+            v.massInc[0] = value;
+            break;
+        case Field::VolumeInc:
+            v.volumeInc[0] = value;
+            break;
+        case Field::Temp:
+            v.temp[0] = value;
+            break;
+        case Field::Press:
+            v.press[0] = value;
+            break;
     }
 }
 
@@ -53,22 +64,25 @@ INSTANTIATE_TEST_SUITE_P(
     Cells, NearZeroTest,
     ::testing::Values(
         NearZeroCase{"HourlyHeatOf0_0005", Field::HeatInc, 0.0005, false, {"G20"}, "---"},
-        NearZeroCase{"HourlyMassOfMinus0_0009", Field::MassInc, -0.0009, false, {"O20"},
+        NearZeroCase{"HourlyMassOfMinus0_0009", Field::MassInc, -0.0009, false, {"O20"}, "---    "},
+        NearZeroCase{"HourlyVolumeAtTheLimit",
+                     Field::VolumeInc,
+                     double(0.000999f),
+                     false,
+                     {"BP20", "BB20"},
                      "---    "},
-        NearZeroCase{"HourlyVolumeAtTheLimit", Field::VolumeInc, double(0.000999f), false,
-                     {"BP20", "BB20"}, "---    "},
-        NearZeroCase{"HourlyTemperatureInBothColumns", Field::Temp, 0.0, false, {"S20", "W20"},
-                     "---    "},
+        NearZeroCase{
+            "HourlyTemperatureInBothColumns", Field::Temp, 0.0, false, {"S20", "W20"}, "---    "},
         NearZeroCase{"HourlyPressure", Field::Press, 0.0001, false, {"AA20"}, "---"},
-        NearZeroCase{"DailyVolumeOf0_0004", Field::VolumeInc, 0.0004, true, {"BB20", "BP20"},
-                     "---       "},
+        NearZeroCase{
+            "DailyVolumeOf0_0004", Field::VolumeInc, 0.0004, true, {"BB20", "BP20"}, "---       "},
         NearZeroCase{"DailyHeat", Field::HeatInc, 0.0, true, {"G20"}, "---       "},
         NearZeroCase{"DailyTemperature", Field::Temp, -0.0002, true, {"S20", "W20"}, "---     "},
         NearZeroCase{"DailyPressure", Field::Press, 0.0, true, {"AA20"}, "---"},
         NearZeroCase{"JustAboveTheLimitIsANumber", Field::HeatInc, 0.001, false, {"G20"}, 0.001},
         NearZeroCase{"NegativeBeyondTheLimitIsANumber", Field::MassInc, -0.5, true, {"O20"}, -0.5},
-        NearZeroCase{"ADamagedValueIsNoNumber", Field::Temp, kNaN, true, {"S20", "W20"},
-                     "---     "}),
+        NearZeroCase{
+            "ADamagedValueIsNoNumber", Field::Temp, kNaN, true, {"S20", "W20"}, "---     "}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct BalanceCase {
@@ -112,20 +126,19 @@ TEST(RecordCells, PositionsGoToTheirFourColumnsAndCountersToTheirSix) {
     }
     ValueBlock block;
     WriteRecordCells(block, 15, v, kDaily);
-    EXPECT_EQ(block.At("C15"), CellValue(1.0));
-    EXPECT_EQ(block.At("F15"), CellValue(4.0));
-    EXPECT_EQ(block.At("K15"), CellValue(5.0));
-    EXPECT_EQ(block.At("N15"), CellValue(8.0));
-    EXPECT_EQ(block.At("BK15"), CellValue(9.0));
-    EXPECT_EQ(block.At("BN15"), CellValue(12.0));
-    EXPECT_EQ(block.At("BA15"), CellValue(9.0));
-    EXPECT_EQ(block.At("AE15"), CellValue(100.0));
-    EXPECT_EQ(block.At("AJ15"), CellValue(105.0));
-    EXPECT_EQ(block.At("AK15"), CellValue(200.0));
-    EXPECT_EQ(block.At("AP15"), CellValue(205.0));
+    testing::ExpectCells(block, {{"C15", CellValue(1.0)},
+                                 {"F15", CellValue(4.0)},
+                                 {"K15", CellValue(5.0)},
+                                 {"N15", CellValue(8.0)},
+                                 {"BK15", CellValue(9.0)},
+                                 {"BN15", CellValue(12.0)},
+                                 {"BA15", CellValue(9.0)},
+                                 {"AE15", CellValue(100.0)},
+                                 {"AJ15", CellValue(105.0)},
+                                 {"AK15", CellValue(200.0)},
+                                 {"AP15", CellValue(205.0)}});
     // No flags text and no other row.
-    EXPECT_EQ(block.At("AQ15"), CellValue());
-    EXPECT_EQ(block.At("C16"), CellValue());
+    testing::ExpectCells(block, {{"AQ15", CellValue()}, {"C16", CellValue()}});
 }
 
 TEST(ValueBlock, NamesCellsAndRefusesCellsOutsideIt) {

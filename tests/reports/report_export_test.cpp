@@ -1,11 +1,12 @@
 // The automation sequence over a recording spreadsheet: the order of the calls, protection,
 // status texts and progress, and every failure line.
+#include "reports/report_export.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "report_images.h"
-#include "reports/report_export.h"
 #include "reports/report_template.h"
 
 namespace quorlex {
@@ -126,12 +127,11 @@ TEST_F(ExportTest, TheAccessCodeLeavesEverySheetVisibleAndUnprotected) {
     settings.assWord = 504871;
     EXPECT_EQ(Run(DataType::Daily, 3, "-", "report.xlsx"), ReportOutcome::Made);
     EXPECT_EQ(journal.lines,
-              (std::vector<std::string>{"progress 31", "status Запуск сервера...", "start",
-                                        "open _d.xls", "caption Отчёт - прибор №12345",
-                                        "status Передача данных...", "write 2 Vesko-Brena",
-                                        "store report.xlsx",
-                                        "log Создание отчета успешно завершено", "released",
-                                        "progress hidden"}));
+              (std::vector<std::string>{
+                  "progress 31", "status Запуск сервера...", "start", "open _d.xls",
+                  "caption Отчёт - прибор №12345", "status Передача данных...",
+                  "write 2 Vesko-Brena", "store report.xlsx",
+                  "log Создание отчета успешно завершено", "released", "progress hidden"}));
 }
 
 TEST_F(ExportTest, ATemplateWithTwoSheetsHasNoThirdToHide) {
@@ -153,10 +153,10 @@ TEST_F(ExportTest, AMissingTemplateGivesOnlyTheLogLineAndStartsNothing) {
     const std::string path = (templates() / "_d_no_p.xls").string();
     // The daily report shows its progress bar before it looks for the template.
     EXPECT_EQ(Run(DataType::Daily), ReportOutcome::TemplateMissing);
-    EXPECT_EQ(journal.lines, (std::vector<std::string>{
-                                 "progress 31", "status Запуск сервера...",
-                                 "log Ошибка открытия файла шаблона \"" + path + "\"!",
-                                 "progress hidden"}));
+    EXPECT_EQ(journal.lines,
+              (std::vector<std::string>{"progress 31", "status Запуск сервера...",
+                                        "log Ошибка открытия файла шаблона \"" + path + "\"!",
+                                        "progress hidden"}));
     journal.lines.clear();
     EXPECT_EQ(Run(DataType::Monthly), ReportOutcome::TemplateMissing);
     EXPECT_EQ(journal.lines,
@@ -185,16 +185,24 @@ TEST_P(ExportFailureTest, LogsTheFailureReleasesTheEngineAndResetsTheWindow) {
 INSTANTIATE_TEST_SUITE_P(
     Failures, ExportFailureTest,
     ::testing::Values(
-        FailureCase{"EngineDoesNotStart", "start", 3,
-                    {"start", "log Ошибка запуска MS Excel (Connect)", "log нет связи",
-                     "progress hidden"}},
-        FailureCase{"NoDataSheet", "-", 1,
+        FailureCase{
+            "EngineDoesNotStart",
+            "start",
+            3,
+            {"start", "log Ошибка запуска MS Excel (Connect)", "log нет связи", "progress hidden"}},
+        FailureCase{"NoDataSheet",
+                    "-",
+                    1,
                     {"protect 1 QuietLampHarbor", "released",
                      "log Ошибка запуска MS Excel (QueryInterface)", "progress hidden"}},
-        FailureCase{"TemplateDoesNotOpen", "open", 3,
-                    {"open _h.xls", "released", "log Ошибка: [E]отказ: open _h.xls",
-                     "progress hidden"}},
-        FailureCase{"TransferFails", "write", 3,
+        FailureCase{
+            "TemplateDoesNotOpen",
+            "open",
+            3,
+            {"open _h.xls", "released", "log Ошибка: [E]отказ: open _h.xls", "progress hidden"}},
+        FailureCase{"TransferFails",
+                    "write",
+                    3,
                     {"write 2 Vesko-Brena ", "released",
                      "log Ошибка: [E]отказ: write 2 Vesko-Brena ", "progress hidden"}}),
     [](const auto& info) { return std::string(info.param.name); });

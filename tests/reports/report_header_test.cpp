@@ -62,9 +62,9 @@ TEST(Designations, FollowTheIndexTablesWithTheirLatinAndCyrillicLetters) {
     EXPECT_EQ(Designations(Model::Brena, 2),
               (std::vector<std::string>{"J6=\u041C\u043F", "K6=\u041C\u043E", "N6=t\u043F",
                                         "O6=t\u043E", "P6=t3", "R6=P\u043F", "S6=P\u043E"}));
-    EXPECT_EQ(Designations(Model::Brena, 9),
-              (std::vector<std::string>{"J6=M1", "K6=M1", "N6=t", "O6=t1", "P6=t1", "R6=P1",
-                                        "S6=P1"}));
+    EXPECT_EQ(
+        Designations(Model::Brena, 9),
+        (std::vector<std::string>{"J6=M1", "K6=M1", "N6=t", "O6=t1", "P6=t1", "R6=P1", "S6=P1"}));
     EXPECT_EQ(Designations(Model::Orla, 5),
               (std::vector<std::string>{"J6=M", "K6=M2", "L6=M", "N6=t\u0433", "O6=t\u0445",
                                         "P6=t3", "R6=P\u0433", "S6=P\u0445"}));
@@ -92,21 +92,20 @@ TEST(ReportHeader, CarriesTheMeterTheSystemAndTheSettingsTexts) {
     const auto window = testing::Window(testing::GeneratedImage(Model::Brena, 5), DataType::Daily,
                                         testing::Day(2008, 3, 15), testing::Day(2008, 3, 16));
     const ValueBlock block = Header(window, settings);
-    EXPECT_EQ(block.At("B1"), CellValue("Vesko-Brena"));
-    EXPECT_EQ(block.At("B2"), CellValue(std::int64_t(12345)));
-    EXPECT_EQ(block.At("B3"), CellValue("Открытая (свой текст)"));
-    EXPECT_EQ(block.At("B4"), CellValue(std::int64_t(1)));
-    EXPECT_EQ(block.At("B6"), CellValue("Brena v3.05"));
-    EXPECT_EQ(block.At("A10"), CellValue("Quorlex v2.14"));
-    EXPECT_EQ(block.At("B10"), CellValue("ТСЖ \"Рассвет\""));
-    EXPECT_EQ(block.At("B11"), CellValue("ул. Луговая, 12"));
-    EXPECT_EQ(block.At("F2"), CellValue(std::int64_t(50)));
-    EXPECT_EQ(block.At("G2"), CellValue(double(window.devInfo().system(1).gmin[0])));
-    EXPECT_EQ(block.At("H3"), CellValue(double(window.devInfo().system(1).gmax[1])));
+    testing::ExpectCells(block, {{"B1", CellValue("Vesko-Brena")},
+                                 {"B2", CellValue(std::int64_t(12345))},
+                                 {"B3", CellValue("Открытая (свой текст)")},
+                                 {"B4", CellValue(std::int64_t(1))},
+                                 {"B6", CellValue("Brena v3.05")},
+                                 {"A10", CellValue("Quorlex v2.14")},
+                                 {"B10", CellValue("ТСЖ \"Рассвет\"")},
+                                 {"B11", CellValue("ул. Луговая, 12")},
+                                 {"F2", CellValue(std::int64_t(50))},
+                                 {"G2", CellValue(double(window.devInfo().system(1).gmin[0]))},
+                                 {"H3", CellValue(double(window.devInfo().system(1).gmax[1]))}});
     // Position 3 of this system is empty: zeros, and no flow constant.
-    EXPECT_EQ(block.At("F4"), CellValue(std::int64_t(0)));
-    EXPECT_EQ(block.At("I4"), CellValue());
-    EXPECT_EQ(block.At("V4"), CellValue());
+    testing::ExpectCells(
+        block, {{"F4", CellValue(std::int64_t(0))}, {"I4", CellValue()}, {"V4", CellValue()}});
 }
 
 // Flow constants of a Vesko-Brena: Kv in I when the position's channel is marked, Fmax in
@@ -134,8 +133,8 @@ TEST_P(FlowConstantTest, GoesToTheColumnOfItsKind) {
         WriteF32BE(t + 260 + 4 * (channel - 1), 1000.0f * channel);  // Fmax
     }
     testing::PutRecord(image, 864, {0, 5, 3, 8});
-    const auto window = testing::Window(image, DataType::Daily, testing::Day(2008, 3, 5),
-                                        testing::Day(2008, 3, 5));
+    const auto window =
+        testing::Window(image, DataType::Daily, testing::Day(2008, 3, 5), testing::Day(2008, 3, 5));
     const ValueBlock block = Header(window, DefaultAppSettings());
     if (c.kvCell) {
         EXPECT_EQ(block.At(c.kvCell), CellValue(30.0)) << c.kvCell;
@@ -163,8 +162,8 @@ TEST(ReportHeader, ALinkedFlowMeterIsNamedAfterTheSystem) {
     image.timer[brena_timer::kFlowMask + 1] = 0x02;
     image.timer[brena_timer::kLinkedSystem] = 2;
     testing::PutRecord(image, 864, {0, 5, 3, 8});
-    const auto window = testing::Window(image, DataType::Daily, testing::Day(2008, 3, 5),
-                                        testing::Day(2008, 3, 5));
+    const auto window =
+        testing::Window(image, DataType::Daily, testing::Day(2008, 3, 5), testing::Day(2008, 3, 5));
     EXPECT_EQ(Header(window, DefaultAppSettings()).At("B3"), CellValue("Подача + Расходомер"));
     EXPECT_EQ(Header(window, DefaultAppSettings(), 2).At("B3"), CellValue("Расходомер"));
 }

@@ -6,6 +6,11 @@
 
 namespace quorlex::testing {
 
+void ExpectCells(const ValueBlock& block,
+                 std::initializer_list<std::pair<const char*, CellValue>> cells) {
+    for (const auto& [cell, value] : cells) EXPECT_EQ(block.At(cell), value) << cell;
+}
+
 StatImage GeneratedImage(Model model, int days) {
     fixtures::MeterConfig config =
         model == Model::Orla ? fixtures::DefaultOrla() : fixtures::DefaultBrena();

@@ -7,6 +7,7 @@
 #include "conversions/conversions.h"
 #include "fixtures/fixture_builder.h"
 #include "reports/report_job.h"
+#include "reports/value_block.h"
 #include "stats/stat_window_model.h"
 #include "test_images.h"
 
@@ -16,6 +17,10 @@ inline Date Day(int year, int month, int day) {
     return Date{std::chrono::year{year}, std::chrono::month(unsigned(month)),
                 std::chrono::day(unsigned(day))};
 }
+
+// Expects each named cell of the block to hold its value.
+void ExpectCells(const ValueBlock& block,
+                 std::initializer_list<std::pair<const char*, CellValue>> cells);
 
 // A generated meter (the builder's defaults) with the archives of the last days up to its clock.
 StatImage GeneratedImage(Model model, int days);

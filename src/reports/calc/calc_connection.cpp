@@ -1,5 +1,6 @@
 #include "reports/calc/calc_connection.h"
 
+#include <chrono>
 #include <com/sun/star/bridge/BridgeFactory.hpp>
 #include <com/sun/star/connection/Connector.hpp>
 #include <com/sun/star/connection/NoConnectException.hpp>
@@ -7,8 +8,6 @@
 #include <com/sun/star/lang/XComponent.hpp>
 #include <cppuhelper/bootstrap.hxx>
 #include <rtl/bootstrap.hxx>
-
-#include <chrono>
 
 #include "reports/calc/calc_uno.h"
 

@@ -58,7 +58,8 @@ std::string UniquePipeName() {
 
 std::filesystem::path MakeProfileFolder() {
     std::error_code ec;
-    std::string pattern = (std::filesystem::temp_directory_path(ec) / "quorlex-calc-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path(ec) / "quorlex-calc-XXXXXX").string();
     if (ec || ::mkdtemp(pattern.data()) == nullptr)
         throw SpreadsheetError("Невозможно создать папку профиля LibreOffice во временной папке");
     return pattern;
@@ -72,20 +73,20 @@ CalcProcess::CalcProcess(const CalcLocation& location, bool headless)
     // The shell waits for the instance and then removes its profile folder, also when the
     // instance was left to the user and ends long after this program.
     const std::string script = "profile=$1; shift; \"$@\"; rm -rf -- \"$profile\"";
-    std::vector<std::string> args = {"sh",
-                                     "-c",
-                                     script,
-                                     "quorlex-calc",
-                                     profile_.string(),
-                                     location.soffice().string(),
-                                     headless ? "--headless" : "--invisible",
-                                     "--nologo",
-                                     "--norestore",
-                                     "--nodefault",
-                                     "--nolockcheck",
-                                     "-env:UserInstallation=" + FileUrl(profile_),
-                                     "--accept=pipe,name=" + pipeName_ +
-                                         ";urp;StarOffice.ComponentContext"};
+    std::vector<std::string> args = {
+        "sh",
+        "-c",
+        script,
+        "quorlex-calc",
+        profile_.string(),
+        location.soffice().string(),
+        headless ? "--headless" : "--invisible",
+        "--nologo",
+        "--norestore",
+        "--nodefault",
+        "--nolockcheck",
+        "-env:UserInstallation=" + FileUrl(profile_),
+        "--accept=pipe,name=" + pipeName_ + ";urp;StarOffice.ComponentContext"};
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);

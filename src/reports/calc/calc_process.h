@@ -34,7 +34,7 @@ public:
     void End(std::chrono::milliseconds grace);
 
 private:
-    pid_t pid_ = -1;  // the shell that runs soffice and removes the profile after it
+    pid_t pid_ = -1;   // the shell that runs soffice and removes the profile after it
     int exitFd_ = -1;  // readable once that shell has ended
     bool ended_ = false;
     std::filesystem::path profile_;

@@ -15,7 +15,6 @@
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 #include <com/sun/star/util/XProtectable.hpp>
-
 #include <cstdlib>
 
 #include "reports/calc/calc_connection.h"
@@ -86,8 +85,9 @@ public:
                 {Property("Hidden", Any(true)), Property("AsTemplate", Any(true)),
                  Property("ReadOnly", Any(true)), Property("UpdateDocMode", Any(sal_Int16(0))),
                  Property("MacroExecutionMode", Any(sal_Int16(0)))});
-            Reference<css::lang::XComponent> component = connection_.desktop()->loadComponentFromURL(
-                FileUrl(path), Text("_blank"), 0, arguments);
+            Reference<css::lang::XComponent> component =
+                connection_.desktop()->loadComponentFromURL(FileUrl(path), Text("_blank"), 0,
+                                                            arguments);
             document_.set(component, UNO_QUERY);
             if (!document_.is())
                 throw SpreadsheetError("Не удалось открыть шаблон " + path.string());
@@ -155,7 +155,7 @@ public:
             window->setVisible(true);
             Reference<css::frame::XLayoutManager> layout;
             Reference<css::beans::XPropertySet>(frame_, UNO_QUERY_THROW)
-                    ->getPropertyValue(Text("LayoutManager")) >>= layout;
+                ->getPropertyValue(Text("LayoutManager")) >>= layout;
             if (layout.is()) {
                 layout->setVisible(true);
                 for (const char* element : kFrameElements)

@@ -5,10 +5,9 @@
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/uno/Exception.hpp>
 #include <com/sun/star/uno/Sequence.hxx>
-#include <rtl/ustring.hxx>
-
 #include <filesystem>
 #include <initializer_list>
+#include <rtl/ustring.hxx>
 #include <string>
 #include <string_view>
 

@@ -72,10 +72,10 @@ TFormSysNames::TFormSysNames(AppSettings& settings, IniFile& ini, QWidget* paren
     pages->addTab(brena_, QStringLiteral("Vesko-Brena"));
     pages->addTab(orla_, QStringLiteral("Vesko-Orla"));
 
-    auto* save = Named(new QPushButton(QStringLiteral("Сохранить"), this),
-                       QStringLiteral("ButtonSave"));
-    auto* close = Named(new QPushButton(QStringLiteral("Закрыть"), this),
-                        QStringLiteral("ButtonLoad"));
+    auto* save =
+        Named(new QPushButton(QStringLiteral("Сохранить"), this), QStringLiteral("ButtonSave"));
+    auto* close =
+        Named(new QPushButton(QStringLiteral("Закрыть"), this), QStringLiteral("ButtonLoad"));
     save->setAutoDefault(false);
     close->setAutoDefault(false);
     connect(save, &QPushButton::clicked, this, &TFormSysNames::ButtonSaveClick);

@@ -27,8 +27,10 @@ TRepParForm::TRepParForm(AppSettings& settings, IniFile& ini, QWidget* parent)
     setObjectName(QStringLiteral("RepParForm"));
     setWindowTitle(QStringLiteral("Параметры отчета"));
 
-    auto* apply = Named(new QPushButton(QStringLiteral("Применить"), this), QStringLiteral("Button1"));
-    auto* close = Named(new QPushButton(QStringLiteral("Закрыть"), this), QStringLiteral("Button2"));
+    auto* apply =
+        Named(new QPushButton(QStringLiteral("Применить"), this), QStringLiteral("Button1"));
+    auto* close =
+        Named(new QPushButton(QStringLiteral("Закрыть"), this), QStringLiteral("Button2"));
     apply->setDefault(true);
     close->setAutoDefault(false);
     connect(apply, &QPushButton::clicked, this, &TRepParForm::Button1Click);
@@ -39,11 +41,14 @@ TRepParForm::TRepParForm(AppSettings& settings, IniFile& ini, QWidget* parent)
     buttons->addWidget(apply);
     buttons->addWidget(close);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Named(new QLabel(QStringLiteral("Номер абонента"), this), QStringLiteral("Label1")));
+    layout->addWidget(
+        Named(new QLabel(QStringLiteral("Номер абонента"), this), QStringLiteral("Label1")));
     layout->addWidget(abonent_);
-    layout->addWidget(Named(new QLabel(QStringLiteral("Адрес установки"), this), QStringLiteral("Label2")));
+    layout->addWidget(
+        Named(new QLabel(QStringLiteral("Адрес установки"), this), QStringLiteral("Label2")));
     layout->addWidget(address_);
-    layout->addWidget(Named(new QLabel(QStringLiteral("Шаблоны отчетов"), this), QStringLiteral("Label3")));
+    layout->addWidget(
+        Named(new QLabel(QStringLiteral("Шаблоны отчетов"), this), QStringLiteral("Label3")));
     layout->addWidget(templates_);
     layout->addWidget(pressure_);
     layout->addSpacing(8);

@@ -78,7 +78,9 @@ public:
     // "Создать отчет" of a statistics window: the report of its data type, period and system.
     void MakeReport(TStatChildFrm& window);
     // The spreadsheet engine reports start; tests put their own in place.
-    void SetSpreadsheetStarter(SpreadsheetStarter starter) { spreadsheetStarter_ = std::move(starter); }
+    void SetSpreadsheetStarter(SpreadsheetStarter starter) {
+        spreadsheetStarter_ = std::move(starter);
+    }
 
     // What the acquisition job reports, in the window thread.
     void AddLogLine(const std::string& text) override;
