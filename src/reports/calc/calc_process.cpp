@@ -112,38 +112,42 @@ CalcProcess::CalcProcess(const CalcLocation& location, bool headless)
     exitFd_ = int(::syscall(SYS_pidfd_open, pid_, 0));
 }
 
-CalcProcess::~CalcProcess() {
-    if (!ended_) End(std::chrono::milliseconds(0));
-}
+CalcProcess::~CalcProcess() { End(std::chrono::milliseconds(0)); }
 
 bool CalcProcess::WaitForExit(std::chrono::milliseconds limit) {
-    if (ended_) return true;
-    if (exitFd_ >= 0) {
-        pollfd fd{exitFd_, POLLIN, 0};
-        while (::poll(&fd, 1, int(limit.count())) < 0 && errno == EINTR) {
-        }
+    if (reaped_) return true;
+    // Without a descriptor for the shell's end (an old kernel) the wait is the whole limit.
+    pollfd fd{exitFd_, POLLIN, 0};
+    while (::poll(exitFd_ >= 0 ? &fd : nullptr, exitFd_ >= 0 ? 1 : 0, int(limit.count())) < 0 &&
+           errno == EINTR) {
     }
-    return ::waitpid(pid_, nullptr, WNOHANG) == pid_ && (ended_ = true);
+    reaped_ = ::waitpid(pid_, nullptr, WNOHANG) == pid_;
+    return reaped_;
 }
 
 void CalcProcess::Release() {
-    ReleasedShells().push_back(pid_);
-    if (exitFd_ >= 0) ::close(exitFd_);
-    exitFd_ = -1;
-    ended_ = true;
+    if (!owned_) return;
+    if (!reaped_) ReleasedShells().push_back(pid_);
+    CloseExitFd();
+    owned_ = false;
 }
 
 void CalcProcess::End(std::chrono::milliseconds grace) {
-    if (ended_) return;
+    if (!owned_) return;
     WaitForExit(grace);
     // Whatever is left of the group (the shell, soffice, its helpers) goes at once.
     ::kill(-pid_, SIGKILL);
-    if (!ended_) ::waitpid(pid_, nullptr, 0);
-    ended_ = true;
-    if (exitFd_ >= 0) ::close(exitFd_);
-    exitFd_ = -1;
+    if (!reaped_) ::waitpid(pid_, nullptr, 0);
+    reaped_ = true;
+    CloseExitFd();
+    owned_ = false;
     std::error_code ec;
     std::filesystem::remove_all(profile_, ec);
+}
+
+void CalcProcess::CloseExitFd() {
+    if (exitFd_ >= 0) ::close(exitFd_);
+    exitFd_ = -1;
 }
 
 }  // namespace quorlex

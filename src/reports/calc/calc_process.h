@@ -34,9 +34,12 @@ public:
     void End(std::chrono::milliseconds grace);
 
 private:
+    void CloseExitFd();
+
     pid_t pid_ = -1;   // the shell that runs soffice and removes the profile after it
     int exitFd_ = -1;  // readable once that shell has ended
-    bool ended_ = false;
+    bool reaped_ = false;
+    bool owned_ = true;  // ended with this object, unless left to the user
     std::filesystem::path profile_;
     std::string pipeName_;
 };
