@@ -204,6 +204,15 @@ TEST_F(StatWindowReportTest, TheExportCommandReportsTheActiveWindowsDay) {
     EXPECT_EQ(calls.size(), 4);
 }
 
+TEST_F(StatWindowReportTest, APressWhileAReportIsBeingMadeIsIgnored) {
+    Open();
+    Period(QDate(2008, 3, 1), QDate(2008, 3, 3));
+    stat->SetReportBusy(true);
+    Find<QPushButton>(*stat, "ButtonMakeReport")->click();
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_TRUE(stat->model().reportBusy());
+}
+
 TEST_F(StatWindowReportTest, WithoutASelectedLineNothingHappens) {
     Open();
     Period(QDate(2011, 1, 1), QDate(2011, 1, 2));
