@@ -19,7 +19,7 @@ namespace {
 using namespace quorlex;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kRuns = 5;
+constexpr int kRuns = 7;
 constexpr double kGoalRatio = 1.3;
 
 double Seconds(Clock::time_point from, Clock::time_point to) {
@@ -95,6 +95,9 @@ int main(int argc, char** argv) {
     const AppSettings settings = DefaultAppSettings();
     std::vector<double> bare, report;
     try {
+        // A first pair warms the file caches for both; it is not counted.
+        BareEngine(options, templates / "_d.xls");
+        Report(*job, settings, {templates, out}, options);
         for (int run = 0; run < kRuns; ++run) {
             bare.push_back(BareEngine(options, templates / "_d.xls"));
             report.push_back(Report(*job, settings, {templates, out}, options));
@@ -107,7 +110,8 @@ int main(int argc, char** argv) {
 
     const Spread b = SpreadOf(bare), r = SpreadOf(report);
     const double ratio = r.median / b.median;
-    std::printf("Daily report of 31 days stored as .xlsx, %d runs (min / median / max)\n", kRuns);
+    std::printf("Daily report of 31 days stored as .xlsx, %d runs after a warm-up (min / median / max)\n",
+                kRuns);
     std::printf("  bare engine, start and load the template: %.2f / %.2f / %.2f s\n", b.min,
                 b.median, b.max);
     std::printf("  report, command to stored document:       %.2f / %.2f / %.2f s\n", r.min,
