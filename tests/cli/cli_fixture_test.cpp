@@ -13,14 +13,8 @@ namespace {
 using testing::CliRun;
 using testing::ImageFile;
 using testing::RunCli;
+using testing::SplitLines;
 using testing::TempDir;
-
-std::vector<std::string> SplitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
 
 // The numbers of a named array of one JSON line.
 std::vector<double> Numbers(const std::string& line, const std::string& name) {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <sstream>
 
 #include "cli_runner.h"
 #include "fixtures/fixture_builder.h"
@@ -13,14 +12,8 @@ namespace {
 
 using testing::CliRun;
 using testing::RunCli;
+using testing::SplitLines;
 using testing::TempDir;
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
 
 bool Has(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -48,7 +41,7 @@ TEST_F(CliReportTest, CellsArePrintedRowByRowWithTheirTypes) {
     const CliRun run = Run({"report-cells", "--type", "hourly", "--system", "1", "--day",
                             "16.03.08", "--abonent", "ТСЖ \"Рассвет\""});
     ASSERT_EQ(run.code, 0) << run.err;
-    const std::vector<std::string> lines = Lines(run.out);
+    const std::vector<std::string> lines = SplitLines(run.out);
     ASSERT_GE(lines.size(), 6u);
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 6),
               (std::vector<std::string>{"B1\ts\tVesko-Brena ", "B2\ti\t12345", "F2\ti\t50",
@@ -74,7 +67,7 @@ TEST_F(CliReportTest, TheEndDayOfADailyPeriodCountsWhole) {
     const CliRun run = Run({"report-cells", "--type", "daily", "--system", "2", "--from",
                             "01.03.08", "--to", "03.03.08"});
     ASSERT_EQ(run.code, 0) << run.err;
-    const std::vector<std::string> lines = Lines(run.out);
+    const std::vector<std::string> lines = SplitLines(run.out);
     EXPECT_TRUE(Has(lines, "AR17\ts\t03.03"));
     EXPECT_TRUE(Has(lines, "A17\ts\t03.03"));
     EXPECT_TRUE(Has(lines, "AS17\ti\t24"));

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <sstream>
 
 namespace quorlex::testing {
 
@@ -14,7 +15,6 @@ std::string Quoted(const std::string& word) {
     return quoted + "'";
 }
 
-
 }  // namespace
 
 CliRun RunCli(const TempDir& dir, const std::vector<std::string>& args) {
@@ -23,6 +23,13 @@ CliRun RunCli(const TempDir& dir, const std::vector<std::string>& args) {
     const std::string out = dir.file("stdout"), err = dir.file("stderr");
     const int status = std::system((command + " >" + Quoted(out) + " 2>" + Quoted(err)).c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFileBytes(out), ReadFileBytes(err)};
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
 }
 
 std::string ImageFile(const TempDir& dir, const std::string& name, const StatImage& image,

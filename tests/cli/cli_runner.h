@@ -17,6 +17,9 @@ struct CliRun {
 // The program's output and exit code; dir keeps its printed streams.
 CliRun RunCli(const TempDir& dir, const std::vector<std::string>& args);
 
+// The lines of a program's output, without their line ends.
+std::vector<std::string> SplitLines(const std::string& text);
+
 // Writes the image as a statistics file of the given size into dir and returns its path.
 std::string ImageFile(const TempDir& dir, const std::string& name, const StatImage& image,
                       std::size_t size = kStatFileSize);
