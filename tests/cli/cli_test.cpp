@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "cli_runner.h"
 #include "conversions/conversions.h"
+#include "cli_runner.h"
 
 namespace quorlex {
 namespace {
