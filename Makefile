@@ -24,7 +24,7 @@ test: build
 test-asan: deps $(BUILD_ASAN)/build.ninja
 	cmake --build $(BUILD_ASAN) -j $(JOBS)
 	cd $(BUILD_ASAN) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --output-on-failure -j $(JOBS)
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/uno-leaks.supp:print_suppressions=0 ctest --output-on-failure -j $(JOBS)
 
 run: build
 	sh scripts/run.sh $(BUILD)

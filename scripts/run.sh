@@ -21,6 +21,8 @@ done
 QUORLEX_HOME=$(cd "$build_dir" && pwd)/run-home
 export QUORLEX_HOME
 mkdir -p "$QUORLEX_HOME"
+# The report templates of the build.
+ln -sfn "$(cd "$build_dir" && pwd)/Templates" "$QUORLEX_HOME/Templates"
 # The simulator prints its endpoints ("tcp 127.0.0.1:PORT") as soon as it listens; read them
 # through a pipe, so the wait ends the moment the line comes (or the simulator ends).
 endpoints="$QUORLEX_HOME/simulator.endpoints"

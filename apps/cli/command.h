@@ -15,6 +15,7 @@ inline constexpr int kFileError = 1;  // the file cannot be opened or has a wron
 inline constexpr int kUsageError = 2;
 inline constexpr int kDeviceError = 3;  // the meter could not be read, or the read was stopped
 inline constexpr int kOutputError = 4;  // what was printed did not reach its destination
+inline constexpr int kReportError = 5;  // the spreadsheet engine could not make the report
 
 struct Command {
     std::string_view name;
@@ -32,6 +33,10 @@ int RunRecords(const std::vector<std::string>& args, std::ostream& out, std::ost
 int RunTable(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunTech(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunCurrentFile(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// Reports.
+int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunReportCells(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // Jobs against a meter.
 int RunRead(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

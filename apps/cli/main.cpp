@@ -28,6 +28,15 @@ constexpr Command kCommands[] = {
     {"tech", "tech ФАЙЛ                     техническая информация", quorlex::cli::RunTech},
     {"current-file", "current-file ФАЙЛ             текущие показания из памяти таймера файла",
      quorlex::cli::RunCurrentFile},
+    {"report",
+     "report ФАЙЛ --type hourly|daily|monthly --system N (--day ДД.ММ.ГГ | --from ДД.ММ.ГГ\n"
+     "     --to ДД.ММ.ГГ) --out ПУТЬ [--abonent ТЕКСТ] [--address ТЕКСТ] [--hide-first]\n"
+     "     [--no-pressure]             отчет по шаблону в файл .xlsx, .xls, .ods или .pdf",
+     quorlex::cli::RunReport},
+    {"report-cells",
+     "report-cells ФАЙЛ (аргументы report без --out)\n"
+     "                                   ячейки листа данных отчета: ЯЧЕЙКА, ТИП, ЗНАЧЕНИЕ",
+     quorlex::cli::RunReportCells},
     {"read",
      "read [ЛИНИЯ] (--all | --last ЧАСОВ СУТОК | --range ДД.ММ.ГГ ДД.ММ.ГГ [--hourly] [--daily]\n"
      "     [--monthly]) [--data-dir ПАПКА]\n"

@@ -4,7 +4,8 @@ namespace quorlex::cli {
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args,
                                     const std::set<std::string>& valueOptions,
-                                    const std::set<std::string>& flagOptions) {
+                                    const std::set<std::string>& flagOptions,
+                                    const std::set<std::string>& optionalValues) {
     Options options;
     bool haveFile = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -13,7 +14,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args,
             const std::string name = word.substr(2);
             if (flagOptions.count(name)) {
                 if (!options.flags.insert(name).second) return std::nullopt;
-            } else if (valueOptions.count(name) && i + 1 < args.size()) {
+            } else if ((valueOptions.count(name) || optionalValues.count(name)) &&
+                       i + 1 < args.size()) {
                 if (!options.values.emplace(name, args[++i]).second) return std::nullopt;
             } else {
                 return std::nullopt;
@@ -25,7 +27,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args,
             return std::nullopt;
         }
     }
-    if (!haveFile || options.values.size() != valueOptions.size()) return std::nullopt;
+    if (!haveFile) return std::nullopt;
+    for (const std::string& name : valueOptions)
+        if (!options.values.count(name)) return std::nullopt;
     return options;
 }
 

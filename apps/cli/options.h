@@ -20,10 +20,12 @@ struct Options {
 };
 
 // Parses args against the options the command knows; nullopt for a missing file name, an
-// unknown option, a missing value or a repeated option. Every value option is required.
+// unknown option, a missing value or a repeated option. Every value option is required; the
+// optional ones may be left out.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args,
                                     const std::set<std::string>& valueOptions,
-                                    const std::set<std::string>& flagOptions);
+                                    const std::set<std::string>& flagOptions,
+                                    const std::set<std::string>& optionalValues = {});
 
 // "hourly", "daily" or "monthly".
 std::optional<DataType> ParseArea(const std::string& text);

@@ -38,6 +38,8 @@ FolderInputs CurrentFolderInputs() {
     inputs.executableFolderWritable = ::access(inputs.executableFolder.c_str(), W_OK) == 0;
     inputs.templatesBesideExecutable = fs::is_directory(inputs.executableFolder / "Templates", ec);
     inputs.quorlexHome = Environment("QUORLEX_HOME");
+    if (inputs.quorlexHome)
+        inputs.templatesInQuorlexHome = fs::is_directory(fs::path(*inputs.quorlexHome) / "Templates", ec);
     inputs.xdgConfigHome = Environment("XDG_CONFIG_HOME");
     inputs.xdgDataHome = Environment("XDG_DATA_HOME");
     inputs.home = Environment("HOME");
@@ -49,7 +51,12 @@ FolderInputs CurrentFolderInputs() {
 }
 
 ProgramFolders ResolveProgramFolders(const FolderInputs& inputs) {
-    if (inputs.quorlexHome && !inputs.quorlexHome->empty()) return AllIn(*inputs.quorlexHome);
+    if (inputs.quorlexHome && !inputs.quorlexHome->empty()) {
+        ProgramFolders folders = AllIn(*inputs.quorlexHome);
+        if (!inputs.templatesInQuorlexHome && inputs.templatesBesideExecutable)
+            folders.templates = inputs.executableFolder / "Templates";
+        return folders;
+    }
     if (inputs.executableFolderWritable) return AllIn(inputs.executableFolder);
 
     // Without a home folder there is nowhere else to go but beside the executable.

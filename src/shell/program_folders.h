@@ -1,7 +1,9 @@
 // Where the program keeps "Quorlex.ini", "Data", "logs" and "Templates". Every other part
 // asks here instead of building paths of its own.
 //
-// QUORLEX_HOME, when set, names one folder that holds them all. Otherwise a writable folder
+// QUORLEX_HOME, when set, names one folder that holds them all, but for "Templates": the
+// program's own ones beside the executable serve unless that folder has a "Templates" of its
+// own. Otherwise a writable folder
 // of the executable holds them all (a portable install). Otherwise the user's XDG folders:
 // the settings in $XDG_CONFIG_HOME/quorlex (~/.config/quorlex), "Data" and "logs" in
 // $XDG_DATA_HOME/quorlex (~/.local/share/quorlex), and "Templates" beside the executable
@@ -27,6 +29,7 @@ struct FolderInputs {
     bool executableFolderWritable = false;
     bool templatesBesideExecutable = false;
     std::optional<std::string> quorlexHome;
+    bool templatesInQuorlexHome = false;
     std::optional<std::string> xdgConfigHome;
     std::optional<std::string> xdgDataHome;
     std::optional<std::string> home;

@@ -24,13 +24,6 @@
 namespace quorlex::test {
 namespace {
 
-template <class Widget>
-Widget* Find(const QWidget& parent, const char* name) {
-    Widget* widget = parent.findChild<Widget*>(QString::fromLatin1(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-}
-
 // The "key=" lines of the file in order, with their section: "Settings/ComPort".
 QStringList KeysInOrder(const std::string& text) {
     QStringList keys;

@@ -55,6 +55,14 @@ QList<TStatChildFrm*> StatWindows(const TMainFrm& window);
 QStringList ListRows(const TStatChildFrm& window);
 QString Caption(const QWidget* childWindow);
 
+// The named control of a window; the test fails when there is none.
+template <class Widget>
+Widget* Find(const QWidget& parent, const char* name) {
+    Widget* widget = parent.findChild<Widget*>(QString::fromLatin1(name));
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+}
+
 // Runs the window thread's events until the condition holds; false after the time.
 bool WaitFor(const std::function<bool()>& condition, int milliseconds = 10000);
 

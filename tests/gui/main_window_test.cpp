@@ -55,8 +55,8 @@ const QStringList kViews = {"ToolButtonTek", "ToolButtonTI", "ToolButtonExcel",
 
 TEST_F(MainWindowTest, StartUpMakesTheWindowsInOrderAndLogsTheVersionFirst) {
     auto window = StartMainWindow();
-    EXPECT_EQ(window->startupWindows(),
-              QStringList({"AboutForm", "FormHiddenOpt", "LogChildForm", "ConnParForm"}));
+    EXPECT_EQ(window->startupWindows(), QStringList({"AboutForm", "FormSysNames", "FormHiddenOpt",
+                                                     "LogChildForm", "ConnParForm"}));
     EXPECT_EQ(window->windowTitle(), "Quorlex - программа чтения статистики Vesko Orla/Brena");
 
     const QString built = QFileInfo(QCoreApplication::applicationFilePath())
@@ -160,7 +160,7 @@ TEST_F(MainWindowTest, TopMostModeTogglesAndIsWrittenAtOnce) {
 
 TEST_F(MainWindowTest, CommandsOfLaterVersionsAndTheSubscriberBaseAnswerWithABox) {
     auto window = StartMainWindow();
-    const char* later[] = {"N011", "ToolButtonKarbo", "N5", "N24", "NGSM", "NTestCom", "NViewCom"};
+    const char* later[] = {"N011", "ToolButtonKarbo", "NGSM", "NTestCom", "NViewCom"};
     for (const char* name : later) {
         desktop.messages.clear();
         Action(*window, name)->trigger();

@@ -57,7 +57,7 @@ TEST_F(StatWindowTest, ListsTheModelsDaysWithDailyDataFirst) {
     EXPECT_EQ(list()->selectionMode(), QAbstractItemView::ExtendedSelection);
     EXPECT_TRUE(end()->isEnabled());
     EXPECT_EQ(beg()->displayFormat(), "dd/MM/yy");
-    EXPECT_FALSE(window.findChild<QPushButton*>("ButtonMakeReport")->isEnabled());
+    EXPECT_TRUE(window.findChild<QPushButton*>("ButtonMakeReport")->isEnabled());
 }
 
 TEST_F(StatWindowTest, PickersSelectTheLinesOfThePeriod) {

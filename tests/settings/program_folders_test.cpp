@@ -36,6 +36,17 @@ TEST(ProgramFolders, QuorlexHomeHoldsEverything) {
                   "/srv/q/Templates");
 }
 
+// A home of one's own keeps the program's templates unless it brings its own.
+TEST(ProgramFolders, QuorlexHomeUsesTheShippedTemplatesUnlessItHasSome) {
+    FolderInputs inputs = Installed();
+    inputs.templatesBesideExecutable = true;
+    inputs.quorlexHome = "/srv/q";
+    EXPECT_EQ(ResolveProgramFolders(inputs).templates, "/opt/quorlex/Templates");
+    EXPECT_EQ(ResolveProgramFolders(inputs).data, "/srv/q/Data");
+    inputs.templatesInQuorlexHome = true;
+    EXPECT_EQ(ResolveProgramFolders(inputs).templates, "/srv/q/Templates");
+}
+
 TEST(ProgramFolders, WritableExecutableFolderIsAPortableInstall) {
     FolderInputs inputs = Installed();
     inputs.executableFolderWritable = true;

@@ -12,10 +12,14 @@ namespace {
 class RealDesktop : public DesktopSide {
 public:
     void Message(QWidget* parent, MessageKind kind, const QString& text) override {
-        const bool error = kind == MessageKind::Error;
-        QMessageBox box(error ? QMessageBox::Critical : QMessageBox::NoIcon,
-                        error ? QStringLiteral("Ошибка") : ApplicationTitle(), text,
-                        QMessageBox::Ok, parent);
+        QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), text, QMessageBox::Ok, parent);
+        if (kind == MessageKind::Error) {
+            box.setIcon(QMessageBox::Critical);
+            box.setWindowTitle(QStringLiteral("Ошибка"));
+        } else if (kind == MessageKind::Warning) {
+            box.setIcon(QMessageBox::Warning);
+            box.setWindowTitle(QStringLiteral("Внимание"));
+        }
         box.exec();
     }
 

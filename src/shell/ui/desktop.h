@@ -11,8 +11,9 @@ class QWidget;
 namespace quorlex {
 
 enum class MessageKind {
-    Error,   // caption "Ошибка", error icon
-    Notice,  // a plain box captioned with the application title
+    Error,    // caption "Ошибка", error icon
+    Notice,   // a plain box captioned with the application title
+    Warning,  // caption "Внимание", warning icon
 };
 
 class DesktopSide {

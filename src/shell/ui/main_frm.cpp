@@ -17,6 +17,7 @@
 #include <clocale>
 
 #include "acquisition/ui/read_job.h"
+#include "reports/ui/form_sys_names.h"
 #include "shell/ui/about_form.h"
 #include "shell/ui/conn_par_form.h"
 #include "shell/ui/connection_text.h"
@@ -91,6 +92,7 @@ TMainFrm::TMainFrm(QWidget* parent)
 
     ShowConnection();
     ApplyTopMost();
+    FindSpreadsheet();
     CreateFolder(folders_.data);
     RestoreRectangle();
 }
@@ -105,6 +107,8 @@ TMainFrm::~TMainFrm() {
 void TMainFrm::CreateWindows() {
     about_ = new TAboutForm(versionText_, settings_, this);
     startupWindows_ << about_->objectName();
+    sysNames_ = new TFormSysNames(settings_, ini_, this);
+    startupWindows_ << sysNames_->objectName();
     hiddenOpt_ = new TFormHiddenOpt(settings_, ini_, this);
     connect(hiddenOpt_, &QDialog::accepted, this, &TMainFrm::ApplyStatSettings);
     startupWindows_ << hiddenOpt_->objectName();
@@ -112,6 +116,7 @@ void TMainFrm::CreateWindows() {
     for (const std::string& note : settingsNotes_) AddLogLine(note);
     logWindow_ = AddChild(log_);
     startupWindows_ << log_->objectName();
+    if (spreadsheetMissing_) log_->AddLine(QString::fromStdString(*spreadsheetMissing_));
     connPar_ = new TConnParForm(settings_, ini_, this);
     startupWindows_ << connPar_->objectName();
 }
@@ -229,8 +234,6 @@ void TMainFrm::NotAvailable() {
 }
 
 void TMainFrm::ToolButtonKarboClick() { NotAvailable(); }
-void TMainFrm::N5Click() { NotAvailable(); }
-void TMainFrm::N24Click() { NotAvailable(); }
 void TMainFrm::NGSMClick() { NotAvailable(); }
 void TMainFrm::NTestComClick() { NotAvailable(); }
 void TMainFrm::NViewComClick() { NotAvailable(); }

@@ -6,9 +6,11 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 #include "acquisition/read_observer.h"
 #include "acquisition/read_request.h"
+#include "reports/spreadsheet.h"
 #include "shell/app_settings.h"
 #include "shell/ini_file.h"
 #include "shell/program_folders.h"
@@ -28,6 +30,7 @@ class ReadJob;
 class TAboutForm;
 class TConnParForm;
 class TFormHiddenOpt;
+class TFormSysNames;
 class TLogChildForm;
 class TStatChildFrm;
 
@@ -74,6 +77,13 @@ public:
     void NAboutClick();
     void NetAddrSpinChange(int value);
 
+    // "Создать отчет" of a statistics window: the report of its data type, period and system.
+    void MakeReport(TStatChildFrm& window);
+    // The spreadsheet engine reports start; tests put their own in place.
+    void SetSpreadsheetStarter(SpreadsheetStarter starter) {
+        spreadsheetStarter_ = std::move(starter);
+    }
+
     // What the acquisition job reports, in the window thread.
     void JobStarted() override;
     void AddLogLine(const std::string& text) override;
@@ -94,6 +104,7 @@ public:
     TLogChildForm* logForm() const { return log_; }
     TConnParForm* connParForm() const { return connPar_; }
     TFormHiddenOpt* hiddenOptForm() const { return hiddenOpt_; }
+    TFormSysNames* sysNamesForm() const { return sysNames_; }
     QMdiArea* mdiArea() const { return mdi_; }
     QSpinBox* netAddrSpin() const { return netAddrSpin_; }
     QProgressBar* progressBar() const { return progress_; }
@@ -121,6 +132,7 @@ private:
     void SaveRectangle() const;
     void FillWindowMenu();
     void NotAvailable();
+    void FindSpreadsheet();
 
     // Child windows.
     QMdiSubWindow* AddChild(QWidget* child);
@@ -165,11 +177,16 @@ private:
 
     TAboutForm* about_ = nullptr;
     TFormHiddenOpt* hiddenOpt_ = nullptr;
+    TFormSysNames* sysNames_ = nullptr;
     TLogChildForm* log_ = nullptr;
     QMdiSubWindow* logWindow_ = nullptr;
     TConnParForm* connPar_ = nullptr;
 
     std::unique_ptr<ReadJob> lastJob_;
+
+    // "Spreadsheet available": what of the engine is missing, nothing when all is there.
+    std::optional<std::string> spreadsheetMissing_;
+    SpreadsheetStarter spreadsheetStarter_;
 };
 
 }  // namespace quorlex

@@ -35,7 +35,7 @@ TStatChildFrm* TMainFrm::NewStatWindow(const QString& caption) {
     auto* window = new TStatChildFrm(StatSettings());
     window->setWindowTitle(caption);
     connect(window, &TStatChildFrm::closing, this, [this] { SetViewCommands(false); });
-    connect(window, &TStatChildFrm::makeReport, this, &TMainFrm::NotAvailable);
+    connect(window, &TStatChildFrm::makeReport, this, [this, window] { MakeReport(*window); });
     AddChild(window);
     SetViewCommands(true);
     return window;

@@ -163,7 +163,7 @@ void TMainFrm::NStatTableClick() {
 }
 
 void TMainFrm::ToolButtonExcelClick() {
-    if (ActiveStatWindow()) NotAvailable();
+    if (TStatChildFrm* window = ActiveStatWindow()) window->ButtonMakeReportClick();
 }
 
 void TMainFrm::NScanDumpClick() {

@@ -47,8 +47,6 @@ TStatChildFrm::TStatChildFrm(StatWindowSettings settings, QWidget* parent)
                      QStringLiteral("RadioButtonM"))) {
     setObjectName(QStringLiteral("StatChildFrm"));
     daily_->setChecked(true);
-    // Reports come with their own part of the program.
-    makeReport_->setEnabled(false);
 
     connect(list_, &QListWidget::itemSelectionChanged, this, &TStatChildFrm::StatListBoxClick);
     connect(list_, &QListWidget::itemDoubleClicked, this, &TStatChildFrm::StatListBoxDblClick);
