@@ -46,8 +46,8 @@ KarboRequest MakeKarboRequest(KarboMemory memory, std::uint16_t argument);
 std::string KarboStatusText(KarboStatus status);
 
 // Reads one block into dest (256 bytes): the request is written after both queues are
-// emptied, each reply byte is awaited for up to 40 ms. On a failure dest holds what came.
-// The closing byte must arrive too: a reply one byte short would otherwise pass with its
+// emptied, each reply byte is awaited for up to kAdapterByteWaitMs. On a failure dest holds what
+// came. The closing byte must arrive too: a reply one byte short would otherwise pass with its
 // closing byte taken for the last data byte.
 KarboStatus ReadKarboBlock(Link& line, KarboMemory memory, std::uint16_t argument,
                            std::uint8_t* dest);

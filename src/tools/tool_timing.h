@@ -9,11 +9,14 @@
 
 namespace quorlex {
 
-// Adapter link: 115200 bits per second; a byte gets 20 read attempts, each bounded by 1 ms a
-// byte plus 1 ms.
+// Adapter link: 115200 bits per second; a byte gets 20 read attempts, each bounded by a read
+// time-out of 1 ms a byte plus 1 ms. Such a time-out ended on the next tick of the system
+// timer of the computers the link was made for (about 16 ms), so a missing byte was awaited
+// for about a third of a second; so it is here, and a busy computer that serves the port a
+// little late does not fail a transfer of hundreds of blocks.
 inline constexpr std::int32_t kAdapterBaud = 115200;
 inline constexpr int kAdapterReadAttempts = 20;
-inline constexpr int kAdapterReadMs = 1 + 1;
+inline constexpr int kAdapterReadMs = 16;
 inline constexpr int kAdapterByteWaitMs = kAdapterReadAttempts * kAdapterReadMs;
 
 // GSM signal level: a read ends after 1 ms a byte plus 1 ms and an empty one is followed by a

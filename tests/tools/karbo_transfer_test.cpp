@@ -1,6 +1,7 @@
 // The adapter's list and files read over a pty from the simulated adapter: the requests, the
 // statistics files and images, refused files, the adapter's faults and the stop.
 #include "tools/karbo_transfer.h"
+#include "tools/tool_timing.h"
 
 #include <gtest/gtest.h>
 
@@ -257,7 +258,7 @@ TEST_P(KarboFaultTest, FaultyReplyWhileAFileIsRead) {
     ASSERT_TRUE(catalog);
 
     FaultPlan plan;
-    plan.delayMs = 200;
+    plan.delayMs = 2 * kAdapterByteWaitMs;
     plan[c.fault].count = 1;
     line.sim().SetFaults(plan);
     KarboTransfer(line.Line(), observer).ReadFiles(*catalog, {1}, data.path());
