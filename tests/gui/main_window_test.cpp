@@ -53,7 +53,8 @@ const QStringList kViews = {"ToolButtonTek", "ToolButtonTI", "ToolButtonExcel",
 TEST_F(MainWindowTest, StartUpMakesTheWindowsInOrderAndLogsTheVersionFirst) {
     auto window = StartMainWindow();
     EXPECT_EQ(window->startupWindows(),
-              QStringList({"AboutForm", "FormHiddenOpt", "LogChildForm", "ConnParForm"}));
+              QStringList({"AboutForm", "TestFrm", "FormHiddenOpt", "FormKarbo01", "ComTestForm",
+                           "LogChildForm", "ConnParForm", "FormSignal"}));
     EXPECT_EQ(window->windowTitle(), "Quorlex - программа чтения статистики Vesko Orla/Brena");
 
     const QString built = QFileInfo(QCoreApplication::applicationFilePath())
@@ -157,7 +158,7 @@ TEST_F(MainWindowTest, TopMostModeTogglesAndIsWrittenAtOnce) {
 
 TEST_F(MainWindowTest, CommandsOfLaterVersionsAndTheSubscriberBaseAnswerWithABox) {
     auto window = StartMainWindow();
-    const char* later[] = {"N011", "ToolButtonKarbo", "N5", "N24", "NGSM", "NTestCom", "NViewCom"};
+    const char* later[] = {"N5", "N24"};
     for (const char* name : later) {
         desktop.messages.clear();
         Action(*window, name)->trigger();

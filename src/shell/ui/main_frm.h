@@ -25,10 +25,15 @@ namespace quorlex {
 
 class ReadJob;
 class TAboutForm;
+class TComTestForm;
 class TConnParForm;
 class TFormHiddenOpt;
+class TFormKarbo01;
+class TFormSignal;
 class TLogChildForm;
 class TStatChildFrm;
+class TTestFrm;
+struct KarboDelivery;
 
 class TMainFrm : public QMainWindow, public ReadObserver {
     Q_OBJECT
@@ -93,6 +98,10 @@ public:
     TLogChildForm* logForm() const { return log_; }
     TConnParForm* connParForm() const { return connPar_; }
     TFormHiddenOpt* hiddenOptForm() const { return hiddenOpt_; }
+    TFormKarbo01* karboForm() const { return karbo_; }
+    TFormSignal* signalForm() const { return signal_; }
+    TTestFrm* testFrm() const { return testFrm_; }
+    TComTestForm* comTestForm() const { return comTest_; }
     QMdiArea* mdiArea() const { return mdi_; }
     QSpinBox* netAddrSpin() const { return netAddrSpin_; }
     QProgressBar* progressBar() const { return progress_; }
@@ -120,6 +129,8 @@ private:
     void SaveRectangle() const;
     void FillWindowMenu();
     void NotAvailable();
+    // Where the adapter window's files and log lines go.
+    KarboDelivery AdapterDelivery();
 
     // Child windows.
     QMdiSubWindow* AddChild(QWidget* child);
@@ -162,6 +173,10 @@ private:
     TLogChildForm* log_ = nullptr;
     QMdiSubWindow* logWindow_ = nullptr;
     TConnParForm* connPar_ = nullptr;
+    TTestFrm* testFrm_ = nullptr;
+    TFormKarbo01* karbo_ = nullptr;
+    TComTestForm* comTest_ = nullptr;
+    TFormSignal* signal_ = nullptr;
 
     std::unique_ptr<ReadJob> lastJob_;
 };
