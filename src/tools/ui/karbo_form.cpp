@@ -167,9 +167,8 @@ void TFormKarbo01::Reset() {
     catalog_.reset();
 }
 
-bool TFormKarbo01::Transferring() const { return worker_->Running(); }
-
 void TFormKarbo01::SetTransferring(bool transferring) {
+    transferring_ = transferring;
     refresh_->setEnabled(!transferring);
     read_->setEnabled(!transferring);
     port_->setEnabled(!transferring);
@@ -188,7 +187,7 @@ void TFormKarbo01::StartTransfer(std::function<void(KarboTransfer&)> transfer) {
 }
 
 void TFormKarbo01::BRefreshClick() {
-    if (Transferring()) return;
+    if (transferring_) return;
     StartTransfer([this](KarboTransfer& adapter) {
         std::optional<KarboCatalog> catalog = adapter.ReadCatalog();
         InWindowThread(*this, [&] { CatalogRead(std::move(catalog)); });
@@ -231,7 +230,7 @@ void TFormKarbo01::ListBoxFilesClick() {
 }
 
 void TFormKarbo01::BReadClick() {
-    if (Transferring()) return;
+    if (transferring_) return;
     if (!catalog_) {
         BRefreshClick();
         return;

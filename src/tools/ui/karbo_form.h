@@ -47,7 +47,8 @@ public:
     void BReadClick();
     void BStopClick();
 
-    bool Transferring() const;
+    // From the start of a transfer until the window has taken its end.
+    bool Transferring() const { return transferring_; }
     // The file number of each list line, from the top.
     const std::vector<int>& listMap() const { return listMap_; }
 
@@ -76,6 +77,7 @@ private:
     std::optional<KarboCatalog> catalog_;
     std::vector<int> listMap_;
     ToolWorker* worker_;
+    bool transferring_ = false;
 
     QListWidget* list_;
     QPushButton* refresh_;
