@@ -28,6 +28,8 @@ void TMainFrm::ToolButtonKarboClick() {
 // The signal window is an ordinary window: it can stay open beside the others while the
 // installer moves the antenna.
 void TMainFrm::NGSMClick() {
+    if (!signal_->isVisible())
+        signal_->move(geometry().center() - signal_->rect().center());
     signal_->show();
     signal_->raise();
     signal_->activateWindow();

@@ -11,11 +11,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "acquisition/ui/worker_thread.h"
 #include "shell/ui/desktop.h"
 #include "shell/ui/widget_kit.h"
 #include "tools/tool_line.h"
 #include "tools/tool_timing.h"
-#include "tools/ui/tool_worker.h"
 
 namespace quorlex {
 
@@ -38,6 +38,7 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& caption,
 QLineEdit* Field(QWidget* parent, const char* name) {
     auto* field = Named(new QLineEdit(parent), QString::fromLatin1(name));
     field->setReadOnly(true);
+    field->setMinimumWidth(190);  // "Vesko-Brena №12345678" whole
     return field;
 }
 
@@ -79,7 +80,7 @@ TFormKarbo01::TFormKarbo01(const AppSettings& settings, std::filesystem::path da
       settings_(settings),
       dataFolder_(std::move(dataFolder)),
       delivery_(std::move(delivery)),
-      worker_(new ToolWorker(this)),
+      worker_(new WorkerThread(this)),
       list_(Named(new QListWidget(this), QStringLiteral("ListBoxFiles"))),
       refresh_(Button(this, "BRefresh", QStringLiteral("Обновить список"),
                       QStringLiteral("Получить список файлов из адаптера"))),
@@ -105,7 +106,7 @@ TFormKarbo01::TFormKarbo01(const AppSettings& settings, std::filesystem::path da
     connect(read_, &QPushButton::clicked, this, &TFormKarbo01::BReadClick);
     connect(stop_, &QPushButton::clicked, this, &TFormKarbo01::BStopClick);
     stop_->setEnabled(false);
-    connect(worker_, &ToolWorker::finished, this, [this] { SetTransferring(false); });
+    connect(worker_, &WorkerThread::finished, this, [this] { SetTransferring(false); });
 
     for (int port = 1; port <= kAdapterPorts; ++port)
         port_->addItem(QString::fromStdString(ComName(port)));
@@ -220,11 +221,15 @@ void TFormKarbo01::ListBoxFilesClick() {
     for (int row = 0; row < list_->count(); ++row) {
         if (!list_->item(row)->isSelected()) continue;
         const KarboDetails details = DetailsOf(*catalog_, listMap_[row]);
-        device_->setText(QString::fromStdString(details.device));
-        date_->setText(QString::fromStdString(details.date));
-        hourly_->setText(QString::fromStdString(details.hourly));
-        daily_->setText(QString::fromStdString(details.daily));
-        size_->setText(QString::fromStdString(details.size));
+        const std::pair<QLineEdit*, const std::string*> fields[] = {{device_, &details.device},
+                                                                    {date_, &details.date},
+                                                                    {hourly_, &details.hourly},
+                                                                    {daily_, &details.daily},
+                                                                    {size_, &details.size}};
+        for (const auto& [field, text] : fields) {
+            field->setText(QString::fromStdString(*text));
+            field->setCursorPosition(0);
+        }
         return;
     }
 }

@@ -21,7 +21,7 @@ class QPushButton;
 
 namespace quorlex {
 
-class ToolWorker;
+class WorkerThread;
 
 // Where the window's results go: the message log and a new statistics window.
 struct KarboDelivery {
@@ -76,7 +76,7 @@ private:
     KarboDelivery delivery_;
     std::optional<KarboCatalog> catalog_;
     std::vector<int> listMap_;
-    ToolWorker* worker_;
+    WorkerThread* worker_;
     bool transferring_ = false;
 
     QListWidget* list_;

@@ -8,12 +8,12 @@
 #include <QVBoxLayout>
 #include <chrono>
 
+#include "acquisition/ui/worker_thread.h"
 #include "shell/ui/desktop.h"
 #include "shell/ui/widget_kit.h"
 #include "tools/stop_wait.h"
 #include "tools/tool_line.h"
 #include "tools/tool_timing.h"
-#include "tools/ui/tool_worker.h"
 
 namespace quorlex {
 
@@ -90,7 +90,7 @@ TTestFrm::TTestFrm(const AppSettings& settings, QWidget* parent)
       settings_(settings),
       send_(ResultField(this, "Edit1")),
       receive_(ResultField(this, "Edit2")),
-      worker_(new ToolWorker(this)) {
+      worker_(new WorkerThread(this)) {
     setObjectName(QStringLiteral("TestFrm"));
     setWindowTitle(QStringLiteral("Тест порта"));
     auto* close =

@@ -16,7 +16,7 @@ class QLineEdit;
 
 namespace quorlex {
 
-class ToolWorker;
+class WorkerThread;
 
 class TComTestForm : public QDialog {
     Q_OBJECT
@@ -62,7 +62,7 @@ private:
     QLineEdit* send_;
     QLineEdit* receive_;
     std::unique_ptr<Link> port_;
-    ToolWorker* worker_;
+    WorkerThread* worker_;
 };
 
 }  // namespace quorlex

@@ -9,10 +9,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "acquisition/ui/worker_thread.h"
 #include "shell/ui/desktop.h"
 #include "shell/ui/widget_kit.h"
 #include "tools/tool_line.h"
-#include "tools/ui/tool_worker.h"
 
 namespace quorlex {
 
@@ -73,7 +73,7 @@ private:
 TSigThread::TSigThread(LinkConfig line, GsmObserver& window, QObject& context)
     : line_(std::move(line)),
       relay_(std::make_unique<Relay>(window, context)),
-      worker_(std::make_unique<ToolWorker>()) {}
+      worker_(std::make_unique<WorkerThread>()) {}
 
 TSigThread::~TSigThread() { StopAndWait(); }
 

@@ -15,7 +15,7 @@ class QToolButton;
 
 namespace quorlex {
 
-class ToolWorker;
+class WorkerThread;
 
 // The polling of one connection on a thread of its own; its reports reach the window in the
 // window thread while the polling waits.
@@ -34,7 +34,7 @@ private:
 
     LinkConfig line_;
     std::unique_ptr<Relay> relay_;
-    std::unique_ptr<ToolWorker> worker_;
+    std::unique_ptr<WorkerThread> worker_;
 };
 
 class TFormSignal : public QWidget, private GsmObserver {

@@ -1,23 +1,24 @@
-#include "tools/ui/tool_worker.h"
+#include "acquisition/ui/worker_thread.h"
 
 #include <QEventLoop>
 #include <system_error>
 
 namespace quorlex {
 
-ToolWorker::~ToolWorker() {
+WorkerThread::~WorkerThread() {
     StopAndWait();
     Join();
 }
 
-void ToolWorker::Join() {
+void WorkerThread::Join() {
     if (thread_.joinable()) thread_.join();
 }
 
-bool ToolWorker::Start(std::function<void(std::stop_token)> work) {
+bool WorkerThread::Start(std::function<void(std::stop_token)> work) {
     if (running_) return false;
     Join();
-    stop_ = std::stop_source();
+    if (started_) stop_ = std::stop_source();
+    started_ = true;
     running_ = true;
     try {
         thread_ = std::thread([this, work = std::move(work), stop = stop_.get_token()] {
@@ -33,11 +34,11 @@ bool ToolWorker::Start(std::function<void(std::stop_token)> work) {
     return true;
 }
 
-void ToolWorker::StopAndWait() {
+void WorkerThread::StopAndWait() {
     if (!running_) return;
     Stop();
     QEventLoop loop;
-    connect(this, &ToolWorker::finished, &loop, &QEventLoop::quit);
+    connect(this, &WorkerThread::finished, &loop, &QEventLoop::quit);
     // finished() is queued to this thread, so it cannot slip past before the loop runs.
     if (running_) loop.exec();
 }

@@ -1,6 +1,6 @@
-// A line tool's work run off the window thread: the adapter transfers, the GSM polling and
-// the loop-back cycles. Each run owns a stop of its own, so stopping a tool reaches no other
-// tool and no read job. finished() is emitted in the window thread once the work is over.
+// Work run off the window thread for the windows: an acquisition job, an adapter transfer,
+// the GSM polling, the loop-back cycles. Each run owns a stop of its own, so stopping it
+// reaches no other work. finished() is emitted in the window thread once the work is over.
 #pragma once
 
 #include <QMetaObject>
@@ -13,16 +13,18 @@
 
 namespace quorlex {
 
-class ToolWorker : public QObject {
+class WorkerThread : public QObject {
     Q_OBJECT
 
 public:
-    explicit ToolWorker(QObject* parent = nullptr) : QObject(parent) {}
+    explicit WorkerThread(QObject* parent = nullptr) : QObject(parent) {}
     // Work still running is stopped first (StopAndWait).
-    ~ToolWorker() override;
+    ~WorkerThread() override;
 
-    // Runs work on a thread of its own; false while earlier work runs or when no thread can
-    // be made.
+    // The stop of the next run, for work that is made before it starts.
+    std::stop_token StopToken() const { return stop_.get_token(); }
+    // Runs work on a thread of its own with the stop of this run; false while earlier work
+    // runs or when no thread can be made.
     bool Start(std::function<void(std::stop_token)> work);
     bool Running() const { return running_; }
     void Stop() { stop_.request_stop(); }
@@ -37,6 +39,7 @@ private:
     void Join();
 
     std::stop_source stop_;
+    bool started_ = false;  // the stop has served a run: the next one gets a new one
     std::thread thread_;
     std::atomic<bool> running_{false};
 };
