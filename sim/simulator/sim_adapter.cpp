@@ -2,16 +2,14 @@
 
 #include <numeric>
 
+#include "tools/karbo_link.h"
+
 namespace quorlex {
 
 namespace {
 
-constexpr std::uint8_t kRequestStart = 0xAA;
-constexpr std::uint8_t kRequestFixed = 0xFF;
-constexpr std::uint8_t kEeprom = 0x45;
-constexpr std::uint8_t kFlash = 0x46;
-constexpr std::uint8_t kReplyStart = 0x55;
-constexpr std::size_t kRequestSize = 6;
+constexpr auto kEeprom = static_cast<std::uint8_t>(KarboMemory::Eeprom);
+constexpr auto kFlash = static_cast<std::uint8_t>(KarboMemory::Flash);
 
 bool Has(const FaultSet& faults, Fault f) { return faults[static_cast<std::size_t>(f)]; }
 
@@ -25,7 +23,7 @@ std::vector<std::uint8_t> Shape(std::vector<std::uint8_t> reply, const FaultSet&
     if (Has(faults, Fault::Address)) reply.front() ^= 0x01;
     if (Has(faults, Fault::Checksum)) reply.back() ^= 0x5A;
     if (Has(faults, Fault::Noise)) {
-        const std::vector<std::uint8_t> noise = dice.Noise(kReplyStart);
+        const std::vector<std::uint8_t> noise = dice.Noise(kKarboReplyStart);
         reply.insert(reply.begin(), noise.begin(), noise.end());
     }
     return reply;
@@ -39,7 +37,7 @@ SimAdapter::SimAdapter(AdapterMemory memory, const FaultPlan& faults)
 std::optional<SimReply> SimAdapter::Serve(const AdapterRequest& request) {
     const AdapterBlock block = request.memory == kEeprom ? memory_.EepromBlock(request.argument)
                                                          : memory_.FlashBlock(request.argument);
-    std::vector<std::uint8_t> reply{kReplyStart};
+    std::vector<std::uint8_t> reply{kKarboReplyStart};
     reply.insert(reply.end(), block.begin(), block.end());
     reply.push_back(0x00);
 
@@ -68,17 +66,17 @@ AdapterSession::AdapterSession(SimAdapter& adapter, int baud, int latencyMs)
 void AdapterSession::Receive(SimTime now, const std::uint8_t* data, std::size_t size) {
     for (std::size_t i = 0; i < size; ++i) {
         request_.push_back(data[i]);
-        if (request_.size() > kRequestSize) request_.erase(request_.begin());
-        if (request_.size() < kRequestSize) continue;
+        if (request_.size() > kKarboRequestSize) request_.erase(request_.begin());
+        if (request_.size() < kKarboRequestSize) continue;
         const std::uint8_t sum = std::accumulate(request_.begin(), request_.end(), std::uint8_t{0});
-        const bool sound = request_[0] == kRequestStart && request_[1] == kRequestFixed &&
+        const bool sound = request_[0] == kKarboRequestStart && request_[1] == kKarboRequestFixed &&
                            (request_[2] == kEeprom || request_[2] == kFlash) && sum == 0xFF;
         if (!sound) continue;
         const AdapterRequest request{request_[2],
                                      static_cast<std::uint16_t>(request_[3] << 8 | request_[4])};
         request_.clear();
         if (const auto reply = adapter_.Serve(request)) {
-            const SimTime heard = now + output_.byteTime() * static_cast<long>(kRequestSize);
+            const SimTime heard = now + output_.byteTime() * static_cast<long>(kKarboRequestSize);
             output_.Schedule(heard + Ms(latencyMs_ + reply->extraDelayMs), reply->bytes.data(),
                              reply->bytes.size());
         }
