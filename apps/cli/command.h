@@ -43,4 +43,9 @@ int RunRead(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 int RunCurrent(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunSearch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
+// The line tools.
+int RunAdapter(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunGsm(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunPorts(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
 }  // namespace quorlex::cli

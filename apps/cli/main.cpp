@@ -46,6 +46,15 @@ constexpr Command kCommands[] = {
      quorlex::cli::RunCurrent},
     {"search", "search [ЛИНИЯ]                поиск приборов на линии (адреса 1..127)",
      quorlex::cli::RunSearch},
+    {"adapter",
+     "adapter list [ПОРТ]            список файлов адаптера Karbo\n"
+     "  quorlex-cli adapter read N... [ПОРТ] [--data-dir ПАПКА]\n"
+     "                                   чтение файлов адаптера в файлы статистики",
+     quorlex::cli::RunAdapter},
+    {"gsm", "gsm [ПОРТ] [--baud N]          уровень сигнала GSM-модема до Ctrl+C",
+     quorlex::cli::RunGsm},
+    {"ports", "ports                          доступность портов COM1..COM16",
+     quorlex::cli::RunPorts},
 };
 
 void PrintUsage(std::ostream& err) {
@@ -54,7 +63,9 @@ void PrintUsage(std::ostream& err) {
     err << "Файл с расширением .Orla читается как Vesko-Orla, любой другой как Vesko-Brena.\n"
            "ЛИНИЯ: [--serial COMn | --device ПУТЬ] [--baud N] | --tcp АДРЕС:ПОРТ |\n"
            "       --modem --phone НОМЕР [--pulse]; [--address N]. Без ЛИНИИ берется линия из\n"
-           "       файла настроек Quorlex.ini. Ctrl+C останавливает чтение.\n";
+           "       файла настроек Quorlex.ini. Ctrl+C останавливает чтение.\n"
+           "ПОРТ: --serial COMn | --device ПУТЬ; адаптер без ПОРТА на COM1, GSM-модем на порту\n"
+           "       и скорости из Quorlex.ini.\n";
 }
 
 }  // namespace

@@ -62,15 +62,20 @@ std::vector<std::uint8_t> FaultDice::Shape(std::vector<std::uint8_t> reply,
     if (Has(faults, Fault::Address)) reply[kFrameAddressCheck] ^= 0x01;
     if (Has(faults, Fault::Checksum)) reply.back() ^= 0x5A;
     if (Has(faults, Fault::Noise)) {
-        std::uniform_int_distribution<int> byte(0, 255);
-        std::vector<std::uint8_t> noise;
-        while (static_cast<int>(noise.size()) < plan_.noiseBytes) {
-            const auto b = static_cast<std::uint8_t>(byte(random_));
-            if (b != kReplyStart) noise.push_back(b);
-        }
+        const std::vector<std::uint8_t> noise = Noise(kReplyStart);
         reply.insert(reply.begin(), noise.begin(), noise.end());
     }
     return reply;
+}
+
+std::vector<std::uint8_t> FaultDice::Noise(std::uint8_t start) {
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::vector<std::uint8_t> noise;
+    while (static_cast<int>(noise.size()) < plan_.noiseBytes) {
+        const auto b = static_cast<std::uint8_t>(byte(random_));
+        if (b != start) noise.push_back(b);
+    }
+    return noise;
 }
 
 }  // namespace quorlex

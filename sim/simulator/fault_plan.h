@@ -54,6 +54,8 @@ public:
 
     // The bytes that go on the line for a reply frame; empty for silence.
     std::vector<std::uint8_t> Shape(std::vector<std::uint8_t> reply, const FaultSet& faults);
+    // The stray bytes of a noise fault: plan().noiseBytes of them, none equal to start.
+    std::vector<std::uint8_t> Noise(std::uint8_t start);
 
 private:
     FaultPlan plan_;

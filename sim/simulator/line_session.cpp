@@ -4,16 +4,8 @@
 
 namespace quorlex {
 
-namespace {
-
-constexpr double kBurstMs = 1.0;
-
-}  // namespace
-
 LineSession::LineSession(SimCore& core, const LineOptions& options)
-    : core_(core),
-      options_(options),
-      byteTime_(options.baud > 0 ? Ms(10.0 * 1000.0 / options.baud) : SimClock::duration::zero()) {
+    : core_(core), options_(options), output_(options.baud) {
     if (options_.modem) modem_ = std::make_unique<ModemFront>(options_.modemOptions);
 }
 
@@ -25,7 +17,7 @@ void LineSession::Receive(SimTime now, const std::uint8_t* data, std::size_t siz
     std::vector<std::uint8_t> toMeters;
     std::string toComputer;
     modem_->Receive(now, data, size, toMeters, toComputer);
-    ScheduleText(now, toComputer);
+    output_.Schedule(now, toComputer);
     ToMeters(now, toMeters);
     ReportModem();
 }
@@ -43,24 +35,11 @@ void LineSession::ToMeters(SimTime now, const std::vector<std::uint8_t>& bytes) 
         const auto reply = core_.Serve(*request, now);
         if (!reply) continue;
         // The request needed its time on the wire before the meter could start to think.
-        const SimTime heard =
-            std::max(now, frameFirstByteAt_ + byteTime_ * static_cast<long>(request->frame.size()));
-        Schedule(heard + Ms(options_.latencyMs + reply->extraDelayMs), reply->bytes.data(),
-                 reply->bytes.size());
+        const SimTime heard = std::max(
+            now, frameFirstByteAt_ + output_.byteTime() * static_cast<long>(request->frame.size()));
+        output_.Schedule(heard + Ms(options_.latencyMs + reply->extraDelayMs), reply->bytes.data(),
+                         reply->bytes.size());
     }
-}
-
-void LineSession::Schedule(SimTime earliest, const std::uint8_t* bytes, std::size_t size) {
-    SimTime at = std::max(earliest, lineFreeAt_);
-    for (std::size_t i = 0; i < size; ++i) {
-        at += byteTime_;  // a byte is there once its last bit is
-        out_.emplace_back(at, bytes[i]);
-    }
-    lineFreeAt_ = at;
-}
-
-void LineSession::ScheduleText(SimTime now, const std::string& text) {
-    Schedule(now, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
 }
 
 void LineSession::ReportModem() {
@@ -77,20 +56,14 @@ void LineSession::TakeDue(SimTime now, std::vector<std::uint8_t>& out) {
     if (modem_) {
         std::string toComputer;
         modem_->Advance(now, toComputer);
-        ScheduleText(now, toComputer);
+        output_.Schedule(now, toComputer);
         ReportModem();
     }
-    while (!out_.empty() && out_.front().first <= now) {
-        out.push_back(out_.front().second);
-        out_.pop_front();
-    }
+    output_.TakeDue(now, out);
 }
 
 std::optional<SimTime> LineSession::NextWake() const {
-    std::optional<SimTime> wake;
-    // Bytes leave in bursts of up to a millisecond, as from a UART's FIFO: each burst when
-    // its last byte is due, never before.
-    if (!out_.empty()) wake = std::min(out_.front().first + Ms(kBurstMs), out_.back().first);
+    std::optional<SimTime> wake = output_.NextWake();
     if (modem_) {
         if (const auto event = modem_->NextEvent()) wake = wake ? std::min(*wake, *event) : *event;
     }

@@ -4,13 +4,13 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
-#include <utility>
 #include <vector>
 
+#include "simulator/far_end.h"
 #include "simulator/modem_front.h"
+#include "simulator/paced_output.h"
 #include "simulator/request_reader.h"
 #include "simulator/sim_core.h"
 #include "simulator/sim_time.h"
@@ -25,25 +25,23 @@ struct LineOptions {
     int dropAfterFrames = 0;  // a TCP line closes when the frame after this many arrives
 };
 
-class LineSession {
+class LineSession : public FarEnd {
 public:
     LineSession(SimCore& core, const LineOptions& options);
 
-    void Receive(SimTime now, const std::uint8_t* data, std::size_t size);
+    void Receive(SimTime now, const std::uint8_t* data, std::size_t size) override;
     // Runs the modem's timed events and appends the bytes whose time has come.
-    void TakeDue(SimTime now, std::vector<std::uint8_t>& out);
-    std::optional<SimTime> NextWake() const;
-    bool Dropped() const { return dropped_; }
+    void TakeDue(SimTime now, std::vector<std::uint8_t>& out) override;
+    std::optional<SimTime> NextWake() const override;
+    bool Dropped() const override { return dropped_; }
 
 private:
     void ToMeters(SimTime now, const std::vector<std::uint8_t>& bytes);
-    void Schedule(SimTime earliest, const std::uint8_t* bytes, std::size_t size);
-    void ScheduleText(SimTime now, const std::string& text);
     void ReportModem();
 
     SimCore& core_;
     LineOptions options_;
-    SimClock::duration byteTime_;
+    PacedOutput output_;
     std::unique_ptr<ModemFront> modem_;
     std::size_t modemCommandsReported_ = 0;
     int modemEscapesReported_ = 0;
@@ -51,8 +49,6 @@ private:
     SimTime frameFirstByteAt_{};
     int frames_ = 0;
     bool dropped_ = false;
-    SimTime lineFreeAt_{};
-    std::deque<std::pair<SimTime, std::uint8_t>> out_;
 };
 
 }  // namespace quorlex

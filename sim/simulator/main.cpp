@@ -1,4 +1,5 @@
-// quorlex-sim: simulated Vesko meters on a pseudo-terminal and/or a TCP port.
+// quorlex-sim: simulated Vesko meters (or an adapter Karbo, a GSM modem, a loop-back plug) on
+// a pseudo-terminal and/or a TCP port.
 #include <pthread.h>
 
 #include <csignal>
@@ -27,6 +28,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     options->config.meters = std::move(*meters);
+    if (options->config.role == LineRole::Adapter)
+        options->config.adapter = BuildAdapter(DefaultAdapterFiles());
 
     // The signals are taken by sigwait below, not by a handler in some thread.
     sigset_t signals;

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <limits>
 #include <string_view>
+#include <utility>
 
 namespace quorlex {
 
@@ -112,11 +113,25 @@ std::optional<std::vector<DialAnswer>> ParseDialAnswers(const std::string& text)
     return answers;
 }
 
+std::optional<std::vector<GsmAnswer>> ParseGsmAnswers(const std::string& text) {
+    std::vector<GsmAnswer> answers;
+    for (const std::string& word : Split(text, ',', std::numeric_limits<std::size_t>::max())) {
+        const auto answer = ParseGsmAnswer(word);
+        if (!answer) return std::nullopt;
+        answers.push_back(*answer);
+    }
+    return answers;
+}
+
 constexpr std::string_view kValueOptions[] = {
     "--meter", "--ident", "--version", "--serial",      "--days",        "--clock",      "--tcp",
     "--bind",  "--baud",  "--latency", "--dial",        "--drop-after",  "--dial-delay", "--guard",
-    "--fault", "--delay", "--seed",    "--noise-bytes", "--dial-report",
+    "--fault", "--delay", "--seed",    "--noise-bytes", "--dial-report", "--csq",
 };
+
+// The roles other than meters, by their options.
+constexpr std::pair<std::string_view, LineRole> kRoles[] = {
+    {"--adapter", LineRole::Adapter}, {"--gsm", LineRole::Gsm}, {"--loopback", LineRole::Loopback}};
 
 }  // namespace
 
@@ -150,9 +165,23 @@ std::string SimUsage() {
            "  --latency МС                 задержка ответа прибора\n"
            "  --drop-after N               разрывать TCP-соединение, когда приходит кадр N+1\n"
            "\n"
+           "Вместо приборов на линии (одно из):\n"
+           "  --adapter                    адаптер Karbo с файлами, собранными с приборов:\n"
+           "                               [001] Vesko-Orla №765432 (без суточной части),\n"
+           "                               файлы других приборов (коды 2..4) под номерами 2,\n"
+           "                               4, 5, [007] Vesko-Brena №1234567, [009]\n"
+           "                               Vesko-Brena №12345, [012] с нулевой длиной в\n"
+           "                               каталоге; сбои --fault действуют и на него\n"
+           "  --gsm                        GSM-модем, отвечающий на \"AT+CSQ\"\n"
+           "  --csq СПИСОК                 ответы на \"AT+CSQ\" по порядку, последний\n"
+           "                               повторяется: уровень 0..99, error или silent\n"
+           "                               (без ответа); по умолчанию 23\n"
+           "  --loopback                   заглушка: всё посланное возвращается\n"
+           "  --swallow                    заглушка без возврата: байты пропадают\n"
+           "\n"
            "Модем (Hayes) перед приборами:\n"
            "  --modem                      включить модем\n"
-           "  --modem-echo                 эхо команд\n"
+           "  --modem-echo                 эхо команд (и у --gsm)\n"
            "  --modem-lower                ответы строчными буквами\n"
            "  --dial СПИСОК                ответы на набор номера по порядку, последний\n"
            "                               повторяется: connect, busy, no-carrier, silent\n"
@@ -202,6 +231,20 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args,
         }
         if (flag("--modem-lower")) {
             config.line.modemOptions.lowerCase = true;
+            continue;
+        }
+        if (flag("--swallow")) {
+            config.swallow = true;
+            continue;
+        }
+        if (const auto role = std::find_if(std::begin(kRoles), std::end(kRoles),
+                                           [&](const auto& r) { return r.first == name; });
+            role != std::end(kRoles)) {
+            if (config.role != LineRole::Meters && config.role != role->second) {
+                error = "Укажите одно из: --adapter, --gsm, --loopback";
+                return std::nullopt;
+            }
+            config.role = role->second;
             continue;
         }
         if (std::find(std::begin(kValueOptions), std::end(kValueOptions), name) ==
@@ -266,6 +309,9 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args,
             ok = number(0, kIntMax, config.line.modemOptions.answerDelayMs);
         } else if (flag("--guard")) {
             ok = number(0, kIntMax, config.line.modemOptions.guardMs);
+        } else if (flag("--csq")) {
+            const auto answers = ParseGsmAnswers(value);
+            if ((ok = answers.has_value())) config.gsmAnswers = *answers;
         } else if (flag("--fault")) {
             ok = ParseFault(value, config.faults);
         } else if (flag("--noise-bytes")) {
@@ -286,9 +332,14 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args,
         error = "Не задана точка подключения: --tcp ПОРТ и/или --pty";
         return std::nullopt;
     }
+    if (config.role != LineRole::Meters && (!options.meters.empty() || config.line.modem)) {
+        error =
+            "--meter и --modem относятся к линии с приборами, не к --adapter, --gsm, --loopback";
+        return std::nullopt;
+    }
     // Without meters: one at address 0, the program's own default, so that a read with the
     // default settings finds it.
-    if (options.meters.empty()) {
+    if (config.role == LineRole::Meters && options.meters.empty()) {
         MeterChoice meter;
         meter.address = 0;
         options.meters.push_back(meter);

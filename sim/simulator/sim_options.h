@@ -16,8 +16,8 @@ struct SimOptions {
     bool help = false;
 };
 
-// The options, or nothing with the reason in `error`. Without --meter there is one generated
-// Vesko-Brena at address 1; without --tcp and --pty the command line is refused.
+// The options, or nothing with the reason in `error`. A line of meters without --meter has one
+// generated Vesko-Brena at address 0; without --tcp and --pty the command line is refused.
 std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args, std::string& error);
 
 // What --help prints: every option.

@@ -18,6 +18,8 @@
 
 #include "conversions/system_reason.h"
 
+#include "simulator/loopback_session.h"
+
 namespace quorlex {
 
 namespace {
@@ -61,17 +63,46 @@ ssize_t ReceiveStamped(int fd, std::uint8_t* buffer, std::size_t size, SimTime& 
 struct Simulator::Endpoint {
     int fd = -1;
     bool tcp = false;
-    LineSession session;
+    std::unique_ptr<FarEnd> session;
     std::vector<std::uint8_t> pending;  // due bytes the descriptor did not take yet
     bool closed = false;
 
-    Endpoint(int f, bool isTcp, SimCore& core, const LineOptions& options)
-        : fd(f), tcp(isTcp), session(core, options) {}
+    Endpoint(int f, bool isTcp, std::unique_ptr<FarEnd> farEnd)
+        : fd(f), tcp(isTcp), session(std::move(farEnd)) {}
     ~Endpoint() { ::close(fd); }
 };
 
 Simulator::Simulator(SimConfig config)
-    : config_(std::move(config)), core_(config_.meters, config_.faults) {}
+    : config_(std::move(config)),
+      core_(config_.meters, config_.faults),
+      adapter_(config_.adapter, config_.faults),
+      gsm_(config_.gsmAnswers),
+      swallow_(config_.swallow) {}
+
+void Simulator::SetFaults(const FaultPlan& faults) {
+    core_.SetFaults(faults);
+    adapter_.SetFaults(faults);
+}
+
+std::unique_ptr<FarEnd> Simulator::MakeFarEnd() {
+    const LineOptions& line = config_.line;
+    switch (config_.role) {
+        case LineRole::Adapter:
+            return std::make_unique<AdapterSession>(adapter_, line.baud, line.latencyMs);
+        case LineRole::Gsm:
+            return std::make_unique<GsmSession>(gsm_, line.modemOptions.echo, line.baud,
+                                                line.latencyMs);
+        case LineRole::Loopback:
+            return std::make_unique<LoopbackSession>(swallow_, line.baud);
+        case LineRole::Meters:
+            break;
+    }
+    return std::make_unique<LineSession>(core_, line);
+}
+
+void Simulator::AddEndpoint(int fd, bool tcp) {
+    endpoints_.push_back(std::make_unique<Endpoint>(fd, tcp, MakeFarEnd()));
+}
 
 Simulator::~Simulator() {
     Stop();
@@ -107,7 +138,7 @@ bool Simulator::OpenPty(std::string& error) {
         ::cfmakeraw(&tio);
         ::tcsetattr(ptySlaveFd_, TCSANOW, &tio);
     }
-    endpoints_.push_back(std::make_unique<Endpoint>(master, false, core_, config_.line));
+    AddEndpoint(master, false);
     return true;
 }
 
@@ -167,7 +198,7 @@ void Simulator::Accept() {
         const int one = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
         ::setsockopt(fd, SOL_SOCKET, SO_TIMESTAMPNS, &one, sizeof one);
-        endpoints_.push_back(std::make_unique<Endpoint>(fd, true, core_, config_.line));
+        AddEndpoint(fd, true);
         core_.NoteConnection();
     }
 }
@@ -179,19 +210,19 @@ void Simulator::Serve(Endpoint& endpoint, bool readable) {
         const ssize_t n = endpoint.tcp ? ReceiveStamped(endpoint.fd, buffer, sizeof buffer, at)
                                        : ::read(endpoint.fd, buffer, sizeof buffer);
         if (n > 0) {
-            endpoint.session.Receive(at, buffer, static_cast<std::size_t>(n));
+            endpoint.session->Receive(at, buffer, static_cast<std::size_t>(n));
             continue;
         }
         // A TCP client that went away ends its line; a pty line stays for the next client.
         if (endpoint.tcp && (n == 0 || (errno != EAGAIN && errno != EINTR))) endpoint.closed = true;
         break;
     }
-    if (endpoint.session.Dropped()) {
+    if (endpoint.session->Dropped()) {
         core_.NoteDrop();
         endpoint.closed = true;
     }
     if (endpoint.closed) return;
-    endpoint.session.TakeDue(SimClock::now(), endpoint.pending);
+    endpoint.session->TakeDue(SimClock::now(), endpoint.pending);
     if (endpoint.pending.empty()) return;
     const ssize_t n =
         endpoint.tcp
@@ -216,7 +247,7 @@ void Simulator::Run() {
         for (const auto& endpoint : endpoints_) {
             const short events = endpoint->pending.empty() ? POLLIN : POLLIN | POLLOUT;
             fds.push_back({endpoint->fd, events, 0});
-            if (const auto next = endpoint->session.NextWake())
+            if (const auto next = endpoint->session->NextWake())
                 wake = wake ? std::min(*wake, *next) : *next;
         }
         timespec timeout{};

@@ -3,6 +3,7 @@
 // Tests start it in-process; the program quorlex-sim wraps it.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -10,15 +11,30 @@
 #include <thread>
 #include <vector>
 
+#include "simulator/adapter_memory.h"
 #include "simulator/line_session.h"
+#include "simulator/sim_adapter.h"
 #include "simulator/sim_core.h"
+#include "simulator/sim_gsm.h"
 
 namespace quorlex {
 
+// What the far end of the line is.
+enum class LineRole {
+    Meters,    // meters, behind a modem when LineOptions::modem
+    Adapter,   // the data-transfer adapter Karbo
+    Gsm,       // a GSM modem asked for its signal level
+    Loopback,  // a loop-back plug
+};
+
 struct SimConfig {
+    LineRole role = LineRole::Meters;
     std::vector<SimMeter> meters;
-    LineOptions line;
-    FaultPlan faults;
+    AdapterMemory adapter;
+    std::vector<GsmAnswer> gsmAnswers{GsmAnswer::Level(23)};
+    bool swallow = false;  // a loop-back line that gives nothing back
+    LineOptions line;      // speed and latency serve every role
+    FaultPlan faults;      // in the replies of meters and adapter
     bool pty = false;
     std::optional<std::uint16_t> tcpPort;  // 0 picks a free port
     std::string bindAddress = "127.0.0.1";
@@ -40,7 +56,14 @@ public:
 
     SimStats Stats() const { return core_.Stats(); }
     // New faults from the next reply on; the counts start afresh.
-    void SetFaults(const FaultPlan& faults) { core_.SetFaults(faults); }
+    void SetFaults(const FaultPlan& faults);
+
+    // The adapter's requests, in the order heard.
+    std::vector<AdapterRequest> AdapterRequests() const { return adapter_.Heard(); }
+    // What the GSM modem answers from its next "AT+CSQ" on.
+    void SetGsmAnswers(std::vector<GsmAnswer> answers) { gsm_.SetAnswers(std::move(answers)); }
+    int GsmCsqCommands() const { return gsm_.CsqCommands(); }
+    void SetSwallow(bool swallow) { swallow_ = swallow; }
 
 private:
     struct Endpoint;
@@ -50,9 +73,14 @@ private:
     void Run();
     void Accept();
     void Serve(Endpoint& endpoint, bool readable);
+    std::unique_ptr<FarEnd> MakeFarEnd();
+    void AddEndpoint(int fd, bool tcp);
 
     SimConfig config_;
     SimCore core_;
+    SimAdapter adapter_;
+    SimGsm gsm_;
+    std::atomic<bool> swallow_;
     int wakeFd_ = -1;
     int listenFd_ = -1;
     int ptySlaveFd_ = -1;  // held open so that the line stays up between clients

@@ -55,8 +55,9 @@ const QStringList kViews = {"ToolButtonTek", "ToolButtonTI", "ToolButtonExcel",
 
 TEST_F(MainWindowTest, StartUpMakesTheWindowsInOrderAndLogsTheVersionFirst) {
     auto window = StartMainWindow();
-    EXPECT_EQ(window->startupWindows(), QStringList({"AboutForm", "FormSysNames", "FormHiddenOpt",
-                                                     "LogChildForm", "ConnParForm"}));
+    EXPECT_EQ(window->startupWindows(),
+              QStringList({"AboutForm", "FormSysNames", "TestFrm", "FormHiddenOpt", "FormKarbo01",
+                           "ComTestForm", "LogChildForm", "ConnParForm", "FormSignal"}));
     EXPECT_EQ(window->windowTitle(), "Quorlex - программа чтения статистики Vesko Orla/Brena");
 
     const QString built = QFileInfo(QCoreApplication::applicationFilePath())
@@ -158,16 +159,8 @@ TEST_F(MainWindowTest, TopMostModeTogglesAndIsWrittenAtOnce) {
     EXPECT_EQ(IniFile(home.settingsFile()).ReadInteger("Settings", "TopMost", -1), 0);
 }
 
-TEST_F(MainWindowTest, CommandsOfLaterVersionsAndTheSubscriberBaseAnswerWithABox) {
+TEST_F(MainWindowTest, TheSubscriberBaseAnswersWithABox) {
     auto window = StartMainWindow();
-    const char* later[] = {"N011", "ToolButtonKarbo", "NGSM", "NTestCom", "NViewCom"};
-    for (const char* name : later) {
-        desktop.messages.clear();
-        Action(*window, name)->trigger();
-        ASSERT_EQ(desktop.messages.size(), 1u) << name;
-        EXPECT_EQ(desktop.messages[0].kind, MessageKind::Notice);
-        EXPECT_EQ(desktop.messages[0].text, "Функция будет доступна в следующей версии");
-    }
     for (const char* name : {"N14", "TBBase"}) {
         desktop.messages.clear();
         Action(*window, name)->trigger();

@@ -5,12 +5,10 @@
 #pragma once
 
 #include <QObject>
-#include <atomic>
-#include <stop_token>
-#include <thread>
 
 #include "acquisition/read_thread.h"
 #include "acquisition/ui/gui_read_observer.h"
+#include "acquisition/ui/worker_thread.h"
 
 namespace quorlex {
 
@@ -26,24 +24,19 @@ public:
     const ReadRequest& request() const { return job_.Request(); }
     // False when the worker thread cannot be created; nothing runs then.
     bool Start();
-    bool Running() const { return running_; }
+    bool Running() const { return worker_.Running(); }
     // Asks the job to stop; it ends at its next look, within about 20 ms of waiting.
-    void Stop() { stop_.request_stop(); }
+    void Stop() { worker_.Stop(); }
     // Stops the job and serves the windows until it is over.
-    void StopAndWait();
+    void StopAndWait() { worker_.StopAndWait(); }
 
 signals:
     void finished();
 
 private:
-    // Serves the window thread's events until the job is over.
-    void WaitServingWindows();
-
-    std::stop_source stop_;
+    WorkerThread worker_;  // before the job, which takes its stop
     GuiReadObserver observer_;
     TReadThread job_;
-    std::thread worker_;
-    std::atomic<bool> running_{false};
 };
 
 }  // namespace quorlex

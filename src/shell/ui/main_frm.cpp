@@ -27,6 +27,9 @@
 #include "shell/ui/tool_icons.h"
 #include "shell/ui/version_text.h"
 #include "stats/ui/stat_child_frm.h"
+#include "tools/ui/karbo_form.h"
+#include "tools/ui/port_forms.h"
+#include "tools/ui/signal_form.h"
 
 namespace quorlex {
 
@@ -109,9 +112,15 @@ void TMainFrm::CreateWindows() {
     startupWindows_ << about_->objectName();
     sysNames_ = new TFormSysNames(settings_, ini_, this);
     startupWindows_ << sysNames_->objectName();
+    testFrm_ = new TTestFrm(settings_, this);
+    startupWindows_ << testFrm_->objectName();
     hiddenOpt_ = new TFormHiddenOpt(settings_, ini_, this);
     connect(hiddenOpt_, &QDialog::accepted, this, &TMainFrm::ApplyStatSettings);
     startupWindows_ << hiddenOpt_->objectName();
+    karbo_ = new TFormKarbo01(settings_, folders_.data, AdapterDelivery(), this);
+    startupWindows_ << karbo_->objectName();
+    comTest_ = new TComTestForm(settings_, this);
+    startupWindows_ << comTest_->objectName();
     log_ = new TLogChildForm(folders_.logs, versionText_);
     for (const std::string& note : settingsNotes_) AddLogLine(note);
     logWindow_ = AddChild(log_);
@@ -119,6 +128,8 @@ void TMainFrm::CreateWindows() {
     if (spreadsheetMissing_) log_->AddLine(QString::fromStdString(*spreadsheetMissing_));
     connPar_ = new TConnParForm(settings_, ini_, this);
     startupWindows_ << connPar_->objectName();
+    signal_ = new TFormSignal(settings_, this);
+    startupWindows_ << signal_->objectName();
 }
 
 void TMainFrm::showEvent(QShowEvent* event) {
@@ -157,6 +168,8 @@ void TMainFrm::closeEvent(QCloseEvent* event) {
     closing_ = true;
     if (lastJob_) lastJob_->StopAndWait();
     lastJob_.reset();
+    // The signal window's polling ends with it; the other tools are modal.
+    if (signal_) signal_->close();
 
     AddLogLine("Завершение работы программы");
     if (log_) log_->AutoSave();
@@ -227,16 +240,6 @@ void TMainFrm::TBBaseClick() {
 }
 
 void TMainFrm::NExitClick() { close(); }
-
-void TMainFrm::NotAvailable() {
-    Desktop().Message(this, MessageKind::Notice,
-                      QStringLiteral("Функция будет доступна в следующей версии"));
-}
-
-void TMainFrm::ToolButtonKarboClick() { NotAvailable(); }
-void TMainFrm::NGSMClick() { NotAvailable(); }
-void TMainFrm::NTestComClick() { NotAvailable(); }
-void TMainFrm::NViewComClick() { NotAvailable(); }
 
 void TMainFrm::N8Click() { mdi_->cascadeSubWindows(); }
 

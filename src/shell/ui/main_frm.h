@@ -28,11 +28,16 @@ namespace quorlex {
 
 class ReadJob;
 class TAboutForm;
+class TComTestForm;
 class TConnParForm;
 class TFormHiddenOpt;
 class TFormSysNames;
+class TFormKarbo01;
+class TFormSignal;
 class TLogChildForm;
 class TStatChildFrm;
+class TTestFrm;
+struct KarboDelivery;
 
 class TMainFrm : public QMainWindow, public ReadObserver {
     Q_OBJECT
@@ -105,6 +110,10 @@ public:
     TConnParForm* connParForm() const { return connPar_; }
     TFormHiddenOpt* hiddenOptForm() const { return hiddenOpt_; }
     TFormSysNames* sysNamesForm() const { return sysNames_; }
+    TFormKarbo01* karboForm() const { return karbo_; }
+    TFormSignal* signalForm() const { return signal_; }
+    TTestFrm* testFrm() const { return testFrm_; }
+    TComTestForm* comTestForm() const { return comTest_; }
     QMdiArea* mdiArea() const { return mdi_; }
     QSpinBox* netAddrSpin() const { return netAddrSpin_; }
     QProgressBar* progressBar() const { return progress_; }
@@ -131,8 +140,9 @@ private:
     void RestoreRectangle();
     void SaveRectangle() const;
     void FillWindowMenu();
-    void NotAvailable();
     void FindSpreadsheet();
+    // Where the adapter window's files and log lines go.
+    KarboDelivery AdapterDelivery();
 
     // Child windows.
     QMdiSubWindow* AddChild(QWidget* child);
@@ -181,6 +191,10 @@ private:
     TLogChildForm* log_ = nullptr;
     QMdiSubWindow* logWindow_ = nullptr;
     TConnParForm* connPar_ = nullptr;
+    TTestFrm* testFrm_ = nullptr;
+    TFormKarbo01* karbo_ = nullptr;
+    TComTestForm* comTest_ = nullptr;
+    TFormSignal* signal_ = nullptr;
 
     std::unique_ptr<ReadJob> lastJob_;
 
