@@ -39,10 +39,21 @@ std::optional<Job> PrepareJob(const std::vector<std::string>& args, JobKind kind
     Job job;
     SettingsNotes notes;
     job.settings = ReadAppSettings(IniFile(folders.settingsFile), &notes);
-    for (const std::string& note : notes) err << LogLine(note) << '\n';
     job.request = ReadRequestFromSettings(job.settings, kind, folders.data);
     ApplyLinkArgs(job.request, job.settings, parsed->link);
     if (parsed->selection) job.request.selection = *parsed->selection;
+
+    // Where the line came from, before a wait on it begins.
+    std::error_code ec;
+    err << LogLine(std::filesystem::exists(folders.settingsFile, ec)
+                       ? "Файл настроек " + folders.settingsFile.string()
+                       : "Файл настроек " + folders.settingsFile.string() +
+                             " не найден, используются значения по умолчанию")
+        << '\n';
+    for (const std::string& note : notes) err << LogLine(note) << '\n';
+    std::string line = "Линия: " + LinkDescription(job.request.link);
+    if (kind != JobKind::Search) line += ", сетевой адрес " + std::to_string(job.request.address);
+    err << LogLine(line) << '\n';
     return job;
 }
 
@@ -118,9 +129,14 @@ int RunSearch(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
     TerminalObserver observer(err, isatty(STDERR_FILENO));
     const JobOutcome outcome = RunJob(job->request, observer).outcome;
-    for (const std::string& line : observer.lines())
-        if (line.starts_with("Найден ")) out << line << '\n';
-    return outcome == JobOutcome::Completed ? kOk : kDeviceError;
+    int found = 0;
+    for (const std::string& line : observer.lines()) {
+        if (!line.starts_with("Найден ")) continue;
+        out << line << '\n';
+        ++found;
+    }
+    // A line where nothing answered is no success for a script that asked who is there.
+    return outcome == JobOutcome::Completed && found > 0 ? kOk : kDeviceError;
 }
 
 }  // namespace quorlex::cli

@@ -9,6 +9,7 @@ namespace quorlex::cli {
 namespace {
 
 constexpr int kBarWidth = 30;
+constexpr int kProgressSteps = 8;
 
 // Messages carry Windows line breaks; a terminal wants plain ones.
 std::string PlainLines(std::string text) {
@@ -54,6 +55,13 @@ void TerminalObserver::SetProgressMax(int max) {
 }
 
 void TerminalObserver::SetProgressPosition(int position) {
+    // Without a bar (a log file, a pipe) the progress is told in lines, an eighth of the way
+    // at a time, so that a long search or read is not silent.
+    if (!progressBar_ && progressMax_ >= kProgressSteps && !status_.empty()) {
+        const int step = progressMax_ / kProgressSteps;
+        if (position / step > progressPosition_ / step && position % step == 0)
+            log_ << LogLine(status_) << '\n';
+    }
     progressPosition_ = position;
     DrawBar();
 }

@@ -23,6 +23,7 @@ JobOutcome TReadThread::Search() {
     observer_.AddLogLine("Поиск устройств...");
     observer_.SetProgressMax(kLastAddress + 1);
     observer_.SetProgressPosition(0);
+    int found = 0;
     for (int number = 1; number <= kLastAddress; ++number) {
         const auto address = std::uint8_t(number);
         Status("Поиск устройств - адрес " + std::to_string(number));
@@ -30,6 +31,7 @@ JobOutcome TReadThread::Search() {
         const std::string text = frames_->ReadIdentification(address);
         // A meter whose serial number does not come is listed without a stale number.
         const auto report = [&](Model model) {
+            ++found;
             std::uint8_t serial[4] = {};
             const auto serialAt = std::uint16_t(TimerPlacesOf(model).serialNumber);
             frames_->ReadTimerMemory(address, serialAt, 4, serial);
@@ -44,6 +46,7 @@ JobOutcome TReadThread::Search() {
         if (text.find("Brena") != std::string::npos) report(Model::Brena);
         if (Stopped()) return Stop(false);
     }
+    if (found == 0) observer_.AddLogLine("Приборы не найдены");
     Status("");
     CloseLine();
     return End(JobOutcome::Completed);

@@ -55,6 +55,7 @@ JobOutcome TReadThread::ReadMeter() {
     if (!ReadTimerRegion()) return outcome_;
 
     if (request_.kind == JobKind::CurrentReadings) {
+        observer_.AddLogLine("Чтение текущих показаний завершено");
         observer_.DeliverCurrentReadings(TimerRegion(), model_);
         Status("");
         CloseLine();
@@ -288,6 +289,7 @@ JobOutcome TReadThread::Finish() {
     }
     savedFile_ = saved.path;
     observer_.AddLogLine(std::string("Чтение статистики успешно завершено (") + text);
+    observer_.AddLogLine("Статистика сохранена в файл " + saved.path);
     Status(std::string("Чтение статистики завершено (") + text);
     Status("");
     CloseLine();

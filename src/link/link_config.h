@@ -39,6 +39,10 @@ struct LinkConfig {
 // dialled here: see modem.h.
 LinkOpening OpenLink(const LinkConfig& config);
 
+// The line in a few words for the log: "COM1 (/dev/ttyS0), 9600 бит/с", "модем на COM2
+// (/dev/ttyUSB0), 9600 бит/с, номер 5551234", "TCP/IP 10.0.0.7:10001".
+std::string LinkDescription(const LinkConfig& config);
+
 // The message for a line that did not open: "Ошибка открытия порта COMn." or "Ошибка WINSOCK
 // соединения.", then "\r\nДополнительная информация: " with the code's text and, on a line of
 // its own, the reason in words a service engineer can act on.

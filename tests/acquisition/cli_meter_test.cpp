@@ -61,12 +61,20 @@ TEST(CliRead, SavesTheFileAndPrintsItsPath) {
     ASSERT_TRUE(LoadStatFile(out.back(), saved).ok());
     EXPECT_TRUE(saved.flash == ImageAsRead(meter).flash);
 
-    // The log goes to stderr with time stamps, ending with the success line.
+    // The log goes to stderr with time stamps: the settings and the line it used first, the
+    // success line and the file it saved last.
     const std::vector<std::string> log = Lines(cli.err());
     const std::regex stamped("\\[\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d\\]  .*");
-    ASSERT_FALSE(log.empty());
+    ASSERT_GE(log.size(), 4u);
     for (const std::string& l : log) EXPECT_TRUE(std::regex_match(l, stamped)) << l;
-    EXPECT_NE(log.back().find("Чтение статистики успешно завершено ("), std::string::npos);
+    EXPECT_NE(log[0].find("Файл настроек " + (home.path() / "Quorlex.ini").string() +
+                          " не найден, используются значения по умолчанию"),
+              std::string::npos)
+        << log[0];
+    EXPECT_NE(log[1].find("Линия: TCP/IP " + Tcp(line) + ", сетевой адрес 7"), std::string::npos)
+        << log[1];
+    EXPECT_NE(log[log.size() - 2].find("Чтение статистики успешно завершено ("), std::string::npos);
+    EXPECT_NE(log.back().find("Статистика сохранена в файл " + out.back()), std::string::npos);
 }
 
 TEST(CliRead, TakesTheLinkFromTheSettingsFile) {
@@ -218,6 +226,24 @@ TEST(CliSearch, ListsTheMetersFound) {
     EXPECT_EQ(cli.out(),
               "Найден Vesko-Orla № 20070915, сетевой адрес 3\n"
               "Найден Vesko-Brena № 00012345, сетевой адрес 40\n");
+    // Without a terminal the progress comes as lines, every 16 addresses.
+    const std::vector<std::string> log = Lines(cli.err());
+    int told = 0;
+    for (const std::string& l : log) told += l.find("Поиск устройств - адрес ") != std::string::npos;
+    EXPECT_EQ(told, 7) << cli.err();
+    EXPECT_NE(cli.err().find("Поиск устройств - адрес 112\n"), std::string::npos);
+}
+
+// A line where nobody answers says so and is no success.
+TEST(CliSearch, NothingFoundSaysSoAndExits3) {
+    MeterLine line(Wire::Tcp, {});
+    TempDir home;
+    std::ofstream(home.path() / "Quorlex.ini")
+        << "[Ethernet]\r\nByteConst=10\r\nPacketConst=10\r\nPacketRetry=1\r\n";
+    CliProcess cli({"search", "--tcp", Tcp(line)}, home.path());
+    EXPECT_EQ(cli.Wait(), 3);
+    EXPECT_EQ(cli.out(), "");
+    EXPECT_NE(cli.err().find("Приборы не найдены"), std::string::npos) << cli.err();
 }
 
 }  // namespace
