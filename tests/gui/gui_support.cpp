@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "acquisition/ui/read_job.h"
+#include "shell/ui/log_child_form.h"
 #include "stats/ui/stat_child_frm.h"
 #include "test_files.h"
 
@@ -56,6 +58,14 @@ QStringList ListRows(const TStatChildFrm& window) {
     for (int row = 0; list && row < list->count(); ++row) rows << list->item(row)->text();
     return rows;
 }
+
+bool LogHas(const TMainFrm& window, const QString& text) {
+    for (const QString& line : window.logForm()->Lines())
+        if (line.contains(text)) return true;
+    return false;
+}
+
+bool JobOver(const TMainFrm& window) { return window.lastJob() && !window.lastJob()->Running(); }
 
 bool WaitFor(const std::function<bool()>& condition, int milliseconds) {
     QElapsedTimer clock;

@@ -54,6 +54,10 @@ QList<TStatChildFrm*> StatWindows(const TMainFrm& window);
 // The lines of a statistics window's list as it shows them.
 QStringList ListRows(const TStatChildFrm& window);
 QString Caption(const QWidget* childWindow);
+// A line of the message log holds the text.
+bool LogHas(const TMainFrm& window, const QString& text);
+// The main window's last job has ended.
+bool JobOver(const TMainFrm& window);
 
 // Runs the window thread's events until the condition holds; false after the time.
 bool WaitFor(const std::function<bool()>& condition, int milliseconds = 10000);

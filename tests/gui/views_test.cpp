@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolBar>
 #include <filesystem>
 #include <set>
 
@@ -186,6 +187,8 @@ TEST_F(ViewsTest, CurrentReadingsOfTheStatisticsWindowAndTheirDump) {
     Action(*window, "NTek")->trigger();
     TTekForm* readings = OnlyView<TTekForm>();
     ASSERT_TRUE(readings);
+    // The values as that image holds them: no tool bar, no cyclic reading of a meter.
+    EXPECT_FALSE(readings->findChild<QToolBar*>("ToolBar1")->isVisible());
     EXPECT_EQ(readings->Cell(2, 1), "03.11.08");
     ExpectCells(*readings, DecodeCurrentReadings(image.timer.data(), Model::Orla,
                                                  SystemTypeNames(window->settings(), Model::Orla)));

@@ -98,6 +98,7 @@ TMainFrm::TMainFrm(QWidget* parent)
 TMainFrm::~TMainFrm() {
     // A job still running reports to this window until it has stopped.
     lastJob_.reset();
+    EndReadingCycles();
     // The child windows go after this object's part of the window: no activation reaches it.
     disconnect(mdi_, nullptr, this, nullptr);
 }
@@ -151,6 +152,7 @@ void TMainFrm::closeEvent(QCloseEvent* event) {
     closing_ = true;
     if (lastJob_) lastJob_->StopAndWait();
     lastJob_.reset();
+    EndReadingCycles();
 
     AddLogLine("Завершение работы программы");
     if (log_) log_->AutoSave();
