@@ -206,6 +206,23 @@ TEST_F(ViewsTest, CurrentReadingsOfTheStatisticsWindowAndTheirDump) {
     EXPECT_TRUE(desktop.messages.empty());
 }
 
+// A view is filled before it is placed in the main window: its columns are measured again in
+// the main window's font, as a later fill of the same cells measures them.
+TEST_F(ViewsTest, ColumnsAreMeasuredInTheFontOfTheMainWindow) {
+    Open(Model::Brena);
+    Action(*window, "NTek")->trigger();
+    TTekForm* readings = OnlyView<TTekForm>();
+    ASSERT_TRUE(readings);
+    const auto* grid = readings->findChild<TextGridView*>("TTStringGrid");
+    ASSERT_TRUE(grid);
+    std::vector<int> placed;
+    for (int column = 0; column < 7; ++column) placed.push_back(grid->columnWidth(column));
+    readings->LoadData(image.timer.data(), Model::Brena,
+                       SystemTypeNames(window->settings(), Model::Brena));
+    for (int column = 0; column < 7; ++column)
+        EXPECT_EQ(grid->columnWidth(column), placed[std::size_t(column)]) << column;
+}
+
 TEST_F(ViewsTest, ADumpThatCannotBeWrittenSaysSoAndTheWindowStays) {
     Open(Model::Brena);
     std::filesystem::create_directory(home.path() / "Quorlex.xxx");  // no file can take its name

@@ -84,8 +84,11 @@ void TTekForm::TTStringGridDblClick() {
 }
 
 QSize TTekForm::sizeHint() const {
-    // Every column and row of the grid, as far as the frame allows.
-    return grid_->FullSize();
+    // Every column and row of the grid, and the tool bar above it when there is one; the
+    // frame may allow less.
+    QSize size = grid_->FullSize();
+    if (!toolBar_->isHidden()) size.rheight() += toolBar_->sizeHint().height();
+    return size;
 }
 
 QString TTekForm::Cell(int row, int column) const { return grid_->Cell(row, column); }
