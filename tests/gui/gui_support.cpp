@@ -1,7 +1,9 @@
 #include "gui_support.h"
 
 #include <QAction>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -66,6 +68,21 @@ bool LogHas(const TMainFrm& window, const QString& text) {
 }
 
 bool JobOver(const TMainFrm& window) { return window.lastJob() && !window.lastJob()->Running(); }
+
+QString AutoSavedLog(const ProgramHome& home) {
+    const QDir logs(home.File("logs"));
+    const QStringList saved = logs.entryList({"Quorlex-autosave-*.log"}, QDir::Files);
+    if (saved.size() != 1) {
+        ADD_FAILURE() << saved.size() << " logs saved";
+        return {};
+    }
+    QFile file(logs.filePath(saved[0]));
+    if (!file.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "cannot read " << saved[0].toStdString();
+        return {};
+    }
+    return QString::fromUtf8(file.readAll());
+}
 
 bool WaitFor(const std::function<bool()>& condition, int milliseconds) {
     QElapsedTimer clock;

@@ -58,6 +58,9 @@ QString Caption(const QWidget* childWindow);
 bool LogHas(const TMainFrm& window, const QString& text);
 // The main window's last job has ended.
 bool JobOver(const TMainFrm& window);
+// The text of the one log the program saved on closing; empty, with a failure, when it did not
+// save exactly one.
+QString AutoSavedLog(const ProgramHome& home);
 
 // Runs the window thread's events until the condition holds; false after the time.
 bool WaitFor(const std::function<bool()>& condition, int milliseconds = 10000);

@@ -247,12 +247,7 @@ TEST_F(JobsTest, ClosingDuringAJobStopsItFirstAndLogsIt) {
     window->close();
     EXPECT_EQ(window->lastJob(), nullptr);
     EXPECT_TRUE(StatWindows(*window).isEmpty());
-    const QStringList saved =
-        QDir(home.File("logs")).entryList({"Quorlex-autosave-*.log"}, QDir::Files);
-    ASSERT_EQ(saved.size(), 1);
-    QFile file(QDir(home.File("logs")).filePath(saved[0]));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(file.readAll());
+    const QString text = AutoSavedLog(home);
     EXPECT_TRUE(text.contains("Текущая операция прервана по желанию пользователя"))
         << text.toStdString();
     EXPECT_TRUE(text.trimmed().endsWith("Завершение работы программы"));

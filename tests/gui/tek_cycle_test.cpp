@@ -2,7 +2,6 @@
 // meter simulator: what a turn reads and shows, and how every way a read can end leaves the
 // window, its cycle and the main window's own job.
 #include <QAction>
-#include <QDir>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QProgressBar>
@@ -117,9 +116,8 @@ TEST_F(TekCycleTest, ATurnReadsTheWindowsMeterAndShowsWhatItRead) {
 
     ASSERT_TRUE(WaitFor([&] { return readings->windowTitle() == kBrenaCaption; }, 20000))
         << window->logForm()->Lines().join('\n').toStdString();
-    const TextGrid expected =
-        DecodeCurrentReadings(meter.timer().data(), Model::Brena,
-                              SystemTypeNames(window->settings(), Model::Brena));
+    const TextGrid expected = DecodeCurrentReadings(
+        meter.timer().data(), Model::Brena, SystemTypeNames(window->settings(), Model::Brena));
     for (std::size_t row = 0; row < expected.cells.size(); ++row)
         for (std::size_t column = 0; column < expected.cells[row].size(); ++column)
             ASSERT_EQ(readings->Cell(int(row), int(column)).toStdString(),
@@ -130,8 +128,8 @@ TEST_F(TekCycleTest, ATurnReadsTheWindowsMeterAndShowsWhatItRead) {
     EXPECT_TRUE(Button(*readings, "ToolButtonCycle")->isChecked());
 
     // And again at the next turn, until the cycle is released.
-    EXPECT_TRUE(WaitFor([&] { return LogCount(*window, "Чтение данных (Vesko-Brena)") >= reads + 2; },
-                        20000));
+    EXPECT_TRUE(WaitFor(
+        [&] { return LogCount(*window, "Чтение данных (Vesko-Brena)") >= reads + 2; }, 20000));
     EXPECT_EQ(window->statusPanelText(0), "");
     EXPECT_TRUE(desktop.messages.empty());
     CloseAfterTheCycle(readings);
@@ -270,12 +268,7 @@ TEST_F(TekCycleTest, ClosingTheProgramStopsACycleReadFirstAndLogsIt) {
     ASSERT_TRUE(StartTurn(*readings));
 
     window->close();
-    const QStringList saved =
-        QDir(home.File("logs")).entryList({"Quorlex-autosave-*.log"}, QDir::Files);
-    ASSERT_EQ(saved.size(), 1);
-    QFile file(QDir(home.File("logs")).filePath(saved[0]));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(file.readAll());
+    const QString text = AutoSavedLog(home);
     EXPECT_TRUE(text.contains(kStopLine)) << text.toStdString();
     EXPECT_TRUE(text.trimmed().endsWith("Завершение работы программы"));
     EXPECT_FALSE(readings->Reading());
