@@ -44,6 +44,10 @@ struct ReadRequest {
     ReadSelection selection;   // statistics reads
     ReadOptions options;
     std::filesystem::path dataFolder;  // where a statistics read keeps its file
+    // A broken link is opened again as often as the line's dial attempts allow, all reads of
+    // the job together. A current-readings window's cycle gives up at once instead and tries
+    // again at its next turn; a modem line still dials its attempts to connect.
+    bool recoverLink = true;
 };
 
 }  // namespace quorlex

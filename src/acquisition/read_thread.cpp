@@ -18,7 +18,7 @@ TReadThread::TReadThread(ReadRequest request, ReadObserver& observer, std::stop_
       observer_(observer),
       stop_(std::move(stop)),
       now_(std::move(now)),
-      recoveriesLeft_(request_.link.dial.dialAttempts) {}
+      recoveriesLeft_(request_.recoverLink ? request_.link.dial.dialAttempts : 0) {}
 
 TReadThread::~TReadThread() = default;
 
@@ -29,7 +29,7 @@ JobOutcome TReadThread::Run() {
     observer_.JobStarted();
     if (!OpenLine()) return End(JobOutcome::Failed);
     // The dialogue has hung up after each failed attempt already.
-    if (request_.link.type == LinkType::Modem && !ModemConnect()) {
+    if (request_.link.type == LinkType::Modem && !ModemConnect(request_.link.dial.dialAttempts)) {
         DropLine();
         return End(JobOutcome::Failed);
     }
@@ -48,9 +48,9 @@ bool TReadThread::OpenLine() {
     return true;
 }
 
-bool TReadThread::ModemConnect() {
+bool TReadThread::ModemConnect(int attempts) {
     ModemDial dial = request_.link.dial;
-    dial.dialAttempts = std::uint8_t(recoveriesLeft_);
+    dial.dialAttempts = std::uint8_t(attempts);
     return quorlex::ModemConnect(
         *frames_, dial, [this](const std::string& line) { observer_.AddLogLine(line); },
         request_.link.modemTimings);
@@ -101,7 +101,7 @@ bool TReadThread::RecoverLink(const std::string& message) {
         HangUp();
         while (recoveriesLeft_ > 0) {
             announce();
-            if (ModemConnect()) return true;
+            if (ModemConnect(recoveriesLeft_)) return true;
         }
         HangUp();
     } else {

@@ -50,7 +50,7 @@ private:
     enum class Phase { Timer, Flash };
 
     bool OpenLine();
-    bool ModemConnect();
+    bool ModemConnect(int attempts);
     void HangUp();
     // Hangs a modem up and closes the line.
     void CloseLine();

@@ -145,7 +145,12 @@ INSTANTIATE_TEST_SUITE_P(
         LateLineCase{"BrenaLateWithinTheWaitAndDropped", Model::Brena, 0.05, 25, 1200, true, 11}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ModemRead, DialsReadsAndHangsUp) {
+// A statistics read, and a current-readings window's order that recovers no link but still
+// dials to connect.
+class DialledRead : public ::testing::TestWithParam<bool> {};
+
+TEST_P(DialledRead, DialsReadsAndHangsUp) {
+    const bool recoverLink = GetParam();
     MeterConfig config = fixtures::DefaultBrena();
     fixtures::SetRunningDays(config, 2);
     const MeterMemory meter = BuildMeter(config);
@@ -169,6 +174,7 @@ TEST(ModemRead, DialsReadsAndHangsUp) {
     timing.hangUpCommandPauseMs = 50;
     request.selection.ReadLast = request.selection.ReadHours = true;
     request.selection.HourCount = 5;
+    request.recoverLink = recoverLink;
     TReadThread thread(request, observer);
     thread.Run();
 
@@ -191,6 +197,10 @@ TEST(ModemRead, DialsReadsAndHangsUp) {
                   observer.log.begin());
     EXPECT_EQ(observer.deliveries.size(), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Modem, DialledRead, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "RecoveringLinks" : "WithoutRecovery");
+});
 
 TEST(ModemRead, ALineThatStaysBusyEndsWithoutABox) {
     LineOptions options;

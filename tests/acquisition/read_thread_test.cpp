@@ -324,6 +324,33 @@ TEST(Recovery, ABrokenLinkThatComesBackLosesNothing) {
     EXPECT_TRUE(job.observer.deliveries.at(0).image.flash == ImageAsRead(meter).flash);
 }
 
+// A current-readings window's cycle asks for no recovery: the first broken read ends the job,
+// which its window tries again at the next turn.
+TEST(Recovery, AnOrderWithoutRecoveryGivesUpAtTheFirstBrokenRead) {
+    MeterLine line(Wire::Tcp, {Meter(DefaultBrena())});
+    Job job(line);
+    job.request.kind = JobKind::CurrentReadings;
+    job.request.recoverLink = false;
+    job.request.link.delays = {20, 20, 1};
+    job.observer.onProgress = [&](int, int position) {
+        if (position != 2) return;  // the meter falls silent within the timer memory
+        FaultPlan faults;
+        faults[Fault::Silence].rate = 1.0;
+        line.sim().SetFaults(faults);
+    };
+    job.Run();
+
+    EXPECT_EQ(job.thread->Outcome(), JobOutcome::Failed);
+    EXPECT_TRUE(job.observer.LinesStartingWith("Восстановление связи").empty());
+    EXPECT_EQ(job.observer.errors, std::vector<std::string>{"Ошибка чтения из прибора.\r\n"
+                                                            "Дополнительная информация: "
+                                                            "Тайм-аут [2]"});
+    EXPECT_EQ(job.observer.log.back(), "Опрос остановлен");
+    EXPECT_TRUE(job.observer.currentTimer.empty());
+    EXPECT_EQ(job.observer.endings, std::vector<JobOutcome>{JobOutcome::Failed});
+    EXPECT_EQ(line.sim().Stats().connections, 1);
+}
+
 TEST(Identification, ModelNamesAndOldBrena) {
     struct Case {
         std::string identification;

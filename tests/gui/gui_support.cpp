@@ -1,7 +1,9 @@
 #include "gui_support.h"
 
 #include <QAction>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -9,6 +11,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "acquisition/ui/read_job.h"
+#include "shell/ui/log_child_form.h"
 #include "stats/ui/stat_child_frm.h"
 #include "test_files.h"
 
@@ -55,6 +59,29 @@ QStringList ListRows(const TStatChildFrm& window) {
     const auto* list = window.findChild<QListWidget*>(QStringLiteral("StatListBox"));
     for (int row = 0; list && row < list->count(); ++row) rows << list->item(row)->text();
     return rows;
+}
+
+bool LogHas(const TMainFrm& window, const QString& text) {
+    for (const QString& line : window.logForm()->Lines())
+        if (line.contains(text)) return true;
+    return false;
+}
+
+bool JobOver(const TMainFrm& window) { return window.lastJob() && !window.lastJob()->Running(); }
+
+QString AutoSavedLog(const ProgramHome& home) {
+    const QDir logs(home.File("logs"));
+    const QStringList saved = logs.entryList({"Quorlex-autosave-*.log"}, QDir::Files);
+    if (saved.size() != 1) {
+        ADD_FAILURE() << saved.size() << " logs saved";
+        return {};
+    }
+    QFile file(logs.filePath(saved[0]));
+    if (!file.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "cannot read " << saved[0].toStdString();
+        return {};
+    }
+    return QString::fromUtf8(file.readAll());
 }
 
 bool WaitFor(const std::function<bool()>& condition, int milliseconds) {

@@ -54,6 +54,13 @@ QList<TStatChildFrm*> StatWindows(const TMainFrm& window);
 // The lines of a statistics window's list as it shows them.
 QStringList ListRows(const TStatChildFrm& window);
 QString Caption(const QWidget* childWindow);
+// A line of the message log holds the text.
+bool LogHas(const TMainFrm& window, const QString& text);
+// The main window's last job has ended.
+bool JobOver(const TMainFrm& window);
+// The text of the one log the program saved on closing; empty, with a failure, when it did not
+// save exactly one.
+QString AutoSavedLog(const ProgramHome& home);
 
 // The named control of a window; the test fails when there is none.
 template <class Widget>

@@ -16,54 +16,13 @@
 #include "fake_desktop.h"
 #include "gui_support.h"
 #include "shell/ui/log_child_form.h"
-#include "simulator/simulator.h"
+#include "simulated_meter.h"
 #include "stats/ui/select_stat_form.h"
 #include "stats/ui/stat_child_frm.h"
 #include "stats/ui/tek_form.h"
 
 namespace quorlex::test {
 namespace {
-
-// A simulator with one generated meter at the address, reached over TCP.
-class SimulatedMeter {
-public:
-    SimulatedMeter(const fixtures::MeterConfig& config, std::uint8_t address, int latencyMs = 0) {
-        SimConfig sim;
-        sim.meters.emplace_back(address, fixtures::BuildMeter(config));
-        sim.tcpPort = 0;
-        sim.line.latencyMs = latencyMs;
-        simulator_ = std::make_unique<Simulator>(std::move(sim));
-        std::string error;
-        EXPECT_TRUE(simulator_->Start(error)) << error;
-    }
-    ~SimulatedMeter() { simulator_->Stop(); }
-
-    // Settings of a TCP/IP link to it with short allowances.
-    std::string Settings(int netAddress) const {
-        return "[Settings]\nConnectMode=2\nIPAddress=127.0.0.1\nIPPort=" +
-               std::to_string(simulator_->TcpPort()) +
-               "\nNetAddress=" + std::to_string(netAddress) +
-               "\n[Ethernet]\nByteConst=50\nPacketConst=150\n" + "PacketRetry=2\n";
-    }
-
-private:
-    std::unique_ptr<Simulator> simulator_;
-};
-
-fixtures::MeterConfig Brena(int days) {
-    fixtures::MeterConfig config = fixtures::DefaultBrena();
-    config.serial = 4711;
-    fixtures::SetRunningDays(config, days);
-    return config;
-}
-
-bool LogHas(const TMainFrm& window, const QString& text) {
-    for (const QString& line : window.logForm()->Lines())
-        if (line.contains(text)) return true;
-    return false;
-}
-
-bool JobOver(const TMainFrm& window) { return window.lastJob() && !window.lastJob()->Running(); }
 
 // The statistics window that the running job opens, once the job is over; none when no window
 // opened in time (the log then says why).
@@ -288,12 +247,7 @@ TEST_F(JobsTest, ClosingDuringAJobStopsItFirstAndLogsIt) {
     window->close();
     EXPECT_EQ(window->lastJob(), nullptr);
     EXPECT_TRUE(StatWindows(*window).isEmpty());
-    const QStringList saved =
-        QDir(home.File("logs")).entryList({"Quorlex-autosave-*.log"}, QDir::Files);
-    ASSERT_EQ(saved.size(), 1);
-    QFile file(QDir(home.File("logs")).filePath(saved[0]));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(file.readAll());
+    const QString text = AutoSavedLog(home);
     EXPECT_TRUE(text.contains("Текущая операция прервана по желанию пользователя"))
         << text.toStdString();
     EXPECT_TRUE(text.trimmed().endsWith("Завершение работы программы"));

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolBar>
 #include <filesystem>
 #include <set>
 
@@ -186,6 +187,8 @@ TEST_F(ViewsTest, CurrentReadingsOfTheStatisticsWindowAndTheirDump) {
     Action(*window, "NTek")->trigger();
     TTekForm* readings = OnlyView<TTekForm>();
     ASSERT_TRUE(readings);
+    // The values as that image holds them: no tool bar, no cyclic reading of a meter.
+    EXPECT_FALSE(readings->findChild<QToolBar*>("ToolBar1")->isVisible());
     EXPECT_EQ(readings->Cell(2, 1), "03.11.08");
     ExpectCells(*readings, DecodeCurrentReadings(image.timer.data(), Model::Orla,
                                                  SystemTypeNames(window->settings(), Model::Orla)));
@@ -201,6 +204,23 @@ TEST_F(ViewsTest, CurrentReadingsOfTheStatisticsWindowAndTheirDump) {
     EXPECT_EQ(TTekForm::DumpFile(), home.path() / "Quorlex.xxx");
     EXPECT_EQ(ReadBytes(dump), image.timer);
     EXPECT_TRUE(desktop.messages.empty());
+}
+
+// A view is filled before it is placed in the main window: its columns are measured again in
+// the main window's font, as a later fill of the same cells measures them.
+TEST_F(ViewsTest, ColumnsAreMeasuredInTheFontOfTheMainWindow) {
+    Open(Model::Brena);
+    Action(*window, "NTek")->trigger();
+    TTekForm* readings = OnlyView<TTekForm>();
+    ASSERT_TRUE(readings);
+    const auto* grid = readings->findChild<TextGridView*>("TTStringGrid");
+    ASSERT_TRUE(grid);
+    std::vector<int> placed;
+    for (int column = 0; column < 7; ++column) placed.push_back(grid->columnWidth(column));
+    readings->LoadData(image.timer.data(), Model::Brena,
+                       SystemTypeNames(window->settings(), Model::Brena));
+    for (int column = 0; column < 7; ++column)
+        EXPECT_EQ(grid->columnWidth(column), placed[std::size_t(column)]) << column;
 }
 
 TEST_F(ViewsTest, ADumpThatCannotBeWrittenSaysSoAndTheWindowStays) {

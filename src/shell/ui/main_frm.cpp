@@ -103,6 +103,7 @@ TMainFrm::TMainFrm(QWidget* parent)
 TMainFrm::~TMainFrm() {
     // A job still running reports to this window until it has stopped.
     lastJob_.reset();
+    EndReadingCycles();
     // The child windows go after this object's part of the window: no activation reaches it.
     disconnect(mdi_, nullptr, this, nullptr);
 }
@@ -170,6 +171,7 @@ void TMainFrm::closeEvent(QCloseEvent* event) {
     lastJob_.reset();
     // The signal window's polling ends with it; the other tools are modal.
     if (signal_) signal_->close();
+    EndReadingCycles();
 
     AddLogLine("Завершение работы программы");
     if (log_) log_->AutoSave();

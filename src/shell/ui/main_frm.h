@@ -167,6 +167,8 @@ private:
     void StartJob(ReadRequest request);
     void StartLastRecordsJob(std::int32_t hourCount, std::int32_t dayCount);
     void SetBusy(bool busy);
+    // Stops the cycles of the current-readings windows and waits for their reads.
+    void EndReadingCycles();
 
     ProgramFolders folders_;
     IniFile ini_;

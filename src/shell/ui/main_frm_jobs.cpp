@@ -2,6 +2,7 @@
 // of the active statistics window.
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QProgressBar>
 #include <QSpinBox>
 
@@ -141,9 +142,22 @@ void TMainFrm::DeliverStatistics(const std::uint8_t* buffer, Model model,
 void TMainFrm::DeliverCurrentReadings(const std::uint8_t* timer, Model model) {
     if (closing_) return;
     auto* window = new TTekForm;
-    window->SetNetworkAddress(netAddrSpin_->value());
+    // The window's cycle reads on the line of the settings at each turn; it ends before this
+    // window does (EndReadingCycles).
+    window->ReadsMeter({[this] { return JobRequest(JobKind::CurrentReadings); },
+                        [this](const std::string& text) { AddLogLine(text); },
+                        [this](Model of) { return SystemTypeNames(settings_, of); }},
+                       netAddrSpin_->value());
     window->LoadData(timer, model, SystemTypeNames(settings_, model));
     AddChild(window);
+}
+
+void TMainFrm::EndReadingCycles() {
+    // Each wait serves the window thread, where a window may close meanwhile.
+    QList<QPointer<TTekForm>> windows;
+    for (TTekForm* window : findChildren<TTekForm*>()) windows << window;
+    for (const QPointer<TTekForm>& window : windows)
+        if (window) window->EndCycle();
 }
 
 void TMainFrm::ToolButtonTekClick() {

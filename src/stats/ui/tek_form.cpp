@@ -1,10 +1,15 @@
 #include "stats/ui/tek_form.h"
 
+#include <QAction>
 #include <QKeyEvent>
+#include <QProgressBar>
+#include <QToolBar>
 #include <QVBoxLayout>
 
+#include "acquisition/ui/read_job.h"
 #include "shell/program_folders.h"
 #include "shell/ui/desktop.h"
+#include "shell/ui/tool_icons.h"
 #include "shell/ui/widget_kit.h"
 #include "stats/current_readings.h"
 #include "stats/stat_file_save.h"
@@ -17,10 +22,43 @@ TTekForm::TTekForm(QWidget* parent)
     setObjectName(QStringLiteral("TekForm"));
     setWindowTitle(QStringLiteral("Текущие показания"));
     connect(grid_, &TextGridView::cellDoubleClicked, this, &TTekForm::TTStringGridDblClick);
+    BuildToolBar();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(toolBar_);
     layout->addWidget(grid_);
+}
+
+void TTekForm::BuildToolBar() {
+    toolBar_ = Named(new QToolBar(this), QStringLiteral("ToolBar1"));
+    toolBar_->setIconSize(QSize(16, 16));
+    // Only a window that reads its meter has the cycle.
+    toolBar_->hide();
+
+    const QString cycleHint = QStringLiteral("Запуск/останов циклического чтения текущих");
+    cycleButton_ = toolBar_->addAction(MakeToolIcon(ToolIcon::ReadTek), cycleHint);
+    cycleButton_->setObjectName(QStringLiteral("ToolButtonCycle"));
+    cycleButton_->setCheckable(true);
+    connect(cycleButton_, &QAction::toggled, this, &TTekForm::ToolButtonCycleClick);
+
+    QAction* abort =
+        toolBar_->addAction(MakeToolIcon(ToolIcon::Stop), QStringLiteral("Остановить чтение"));
+    abort->setObjectName(QStringLiteral("ToolButtonAbort"));
+    connect(abort, &QAction::triggered, this, &TTekForm::ToolButtonAbortClick);
+
+    progress_ = Named(new QProgressBar(toolBar_), QStringLiteral("ProgressBar"));
+    progress_->setRange(0, 2048);
+    progress_->setTextVisible(false);
+    progress_->setFixedSize(150, 12);
+    // A widget in a tool bar is shown and hidden through its item.
+    progressItem_ = toolBar_->addWidget(progress_);
+    progressItem_->setVisible(false);
+
+    timer1_.setSingleShot(true);
+    timer1_.setInterval(kCyclePeriod);
+    connect(&timer1_, &QTimer::timeout, this, &TTekForm::Timer1Timer);
 }
 
 void TTekForm::LoadData(const std::uint8_t* timer, Model model,
@@ -46,8 +84,11 @@ void TTekForm::TTStringGridDblClick() {
 }
 
 QSize TTekForm::sizeHint() const {
-    // Every column and row of the grid, as far as the frame allows.
-    return grid_->FullSize();
+    // Every column and row of the grid, and the tool bar above it when there is one; the
+    // frame may allow less.
+    QSize size = grid_->FullSize();
+    if (!toolBar_->isHidden()) size.rheight() += toolBar_->sizeHint().height();
+    return size;
 }
 
 QString TTekForm::Cell(int row, int column) const { return grid_->Cell(row, column); }

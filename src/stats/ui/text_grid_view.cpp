@@ -1,6 +1,7 @@
 #include "stats/ui/text_grid_view.h"
 
 #include <QAbstractTableModel>
+#include <QEvent>
 #include <QHeaderView>
 #include <QScrollBar>
 
@@ -116,6 +117,17 @@ void TextGridView::SetCells(const std::vector<std::vector<std::string>>& cells) 
     model_->SetCells(cells);
     for (int column = 0; column < model_->columnCount(); ++column)
         fixed_->setColumnHidden(column, column >= fixedColumns_);
+    FitColumns();
+}
+
+void TextGridView::changeEvent(QEvent* event) {
+    QTableView::changeEvent(event);
+    // A window filled before it is placed in the main window takes the main window's font
+    // then: the texts are measured again in it.
+    if (event->type() == QEvent::FontChange) FitColumns();
+}
+
+void TextGridView::FitColumns() {
     // Every text in full: a column is as wide as its widest cell, heading included.
     horizontalHeader()->setResizeContentsPrecision(-1);
     resizeColumnsToContents();
