@@ -47,22 +47,20 @@ Wait WaitForByte(Link& link, std::uint8_t& byte, int allowanceMs, const std::sto
     return WaitForByteUntil(link, byte, Clock::now() + milliseconds(allowanceMs), stop);
 }
 
+// A reply's code, or nothing when the stop ended the wait.
+using Received = std::optional<std::int32_t>;
+
+// What a wait that brought no byte means: a stop, or a time-out (a broken line brings none).
+Received NoByte(Wait wait) { return wait == Wait::Stopped ? Received{} : Received{kLinkTimeout}; }
+
 // Collects the rest of a frame whose start byte is in rx[0]; its code, or nothing on a stop.
 // A length above 70 ends the frame at once, so rx never takes more than a whole reply.
-std::optional<std::int32_t> ReceiveFrameBody(Link& link, int nextByteMs,
-                                             const std::stop_token& stop,
-                                             std::array<std::uint8_t, kMaxReplyFrame>& rx) {
+Received ReceiveFrameBody(Link& link, int nextByteMs, const std::stop_token& stop,
+                          std::array<std::uint8_t, kMaxReplyFrame>& rx) {
     std::size_t length = kFrameOverhead;
     for (std::size_t position = 1; position < length; ++position) {
-        switch (WaitForByte(link, rx[position], nextByteMs, stop)) {
-            case Wait::Stopped:
-                return std::nullopt;
-            case Wait::Timeout:
-            case Wait::Broken:
-                return kLinkTimeout;
-            case Wait::Byte:
-                break;
-        }
+        if (const Wait wait = WaitForByte(link, rx[position], nextByteMs, stop); wait != Wait::Byte)
+            return NoByte(wait);
         const std::uint8_t byte = rx[position];
         if (position == kFrameLength) {
             if (byte > kMaxReplyData) return kLinkBadSize;
@@ -79,20 +77,13 @@ std::optional<std::int32_t> ReceiveFrameBody(Link& link, int nextByteMs,
 // bytes come before it, so that no line can hold an attempt longer than its allowances. A
 // sound frame from another meter is no answer: it is passed over and the wait goes on within
 // the same allowance. A request to address 0 may be answered under any address.
-std::optional<std::int32_t> ReceiveReply(Link& link, std::uint8_t address, int firstByteMs,
-                                         int nextByteMs, const std::stop_token& stop,
-                                         std::array<std::uint8_t, kMaxReplyFrame>& rx) {
+Received ReceiveReply(Link& link, std::uint8_t address, int firstByteMs, int nextByteMs,
+                      const std::stop_token& stop, std::array<std::uint8_t, kMaxReplyFrame>& rx) {
     const auto firstByteDeadline = Clock::now() + milliseconds(firstByteMs);
     for (int noise = 0;;) {
-        switch (WaitForByteUntil(link, rx[0], firstByteDeadline, stop)) {
-            case Wait::Stopped:
-                return std::nullopt;
-            case Wait::Timeout:
-            case Wait::Broken:
-                return kLinkTimeout;
-            case Wait::Byte:
-                break;
-        }
+        if (const Wait wait = WaitForByteUntil(link, rx[0], firstByteDeadline, stop);
+            wait != Wait::Byte)
+            return NoByte(wait);
         if (rx[0] != kReplyStart) {
             if (++noise > kMaxNoiseBytes) return kLinkTimeout;
             continue;
@@ -108,15 +99,8 @@ std::optional<std::int32_t> ReceiveReply(Link& link, std::uint8_t address, int f
 bool DrainLine(Link& link, int quietMs, const std::stop_token& stop) {
     for (int dropped = 0; dropped <= kMaxNoiseBytes; ++dropped) {
         std::uint8_t byte = 0;
-        switch (WaitForByte(link, byte, quietMs, stop)) {
-            case Wait::Stopped:
-                return false;
-            case Wait::Timeout:
-            case Wait::Broken:
-                return true;
-            case Wait::Byte:
-                break;
-        }
+        if (const Wait wait = WaitForByte(link, byte, quietMs, stop); wait != Wait::Byte)
+            return wait != Wait::Stopped;
     }
     return true;
 }

@@ -28,18 +28,15 @@ FaultPlan NoisyLine(std::uint32_t seed) {
     return faults;
 }
 
-ReadSelection AllRecords() {
-    ReadSelection s;
-    s.ReadAll = s.ReadHours = s.ReadDays = s.ReadMonths = true;
-    return s;
-}
-
-ReadSelection LastRecords(int hours, int days) {
-    ReadSelection s;
-    s.ReadLast = s.ReadHours = s.ReadDays = true;
-    s.HourCount = hours;
-    s.DayCount = days;
-    return s;
+// A read of the selection on a faulty line: short allowances, five attempts, the version text
+// stored as a clean read stores it.
+ReadRequest SoakOrder(const MeterLine& line, const TempDir& data, const ReadSelection& selection) {
+    ReadRequest request = line.Order();
+    request.link.delays = {20, 40, 5};
+    request.options.storeVersion = true;
+    request.dataFolder = data.path();
+    request.selection = selection;
+    return request;
 }
 
 class NoisyFullRead : public ::testing::TestWithParam<std::uint32_t> {};
@@ -51,13 +48,8 @@ TEST_P(NoisyFullRead, IsByteIdenticalToTheMeter) {
     const MeterMemory meter = BuildMeter(config);
     MeterLine line(Wire::Tcp, {SimMeter(1, meter)}, {}, NoisyLine(GetParam()));
     RecordingObserver observer;
-    ReadRequest request = line.Order();
-    request.link.delays = {20, 40, 5};
-    request.options.storeVersion = true;
     TempDir data;
-    request.dataFolder = data.path();
-    request.selection = AllRecords();
-    TReadThread thread(request, observer);
+    TReadThread thread(SoakOrder(line, data, AllRecords()), observer);
     thread.Run();
 
     ASSERT_EQ(thread.Outcome(), JobOutcome::Completed) << ::testing::PrintToString(observer.log);
@@ -106,12 +98,9 @@ TEST_P(LateAndDroppedRead, IsByteIdenticalToTheMeter) {
     line.dropAfterFrames = c.dropAfterFrames;
     MeterLine meterLine(Wire::Tcp, {SimMeter(1, meter)}, line, faults);
     RecordingObserver observer;
-    ReadRequest request = meterLine.Order();
-    request.link.delays = {10, 20, 5};
-    request.options.storeVersion = true;
     TempDir data;
-    request.dataFolder = data.path();
-    request.selection = c.readAll ? AllRecords() : LastRecords(10, 2);
+    ReadRequest request = SoakOrder(meterLine, data, c.readAll ? AllRecords() : LastRecords(10, 2));
+    request.link.delays = {10, 20, 5};
     TReadThread thread(request, observer);
     thread.Run();
 

@@ -41,6 +41,20 @@ ReadRequest MeterLine::Order(JobKind kind) const {
     return request;
 }
 
+ReadSelection AllRecords() {
+    ReadSelection s;
+    s.ReadAll = s.ReadHours = s.ReadDays = s.ReadMonths = true;
+    return s;
+}
+
+ReadSelection LastRecords(int hours, int days) {
+    ReadSelection s;
+    s.ReadLast = s.ReadHours = s.ReadDays = true;
+    s.HourCount = hours;
+    s.DayCount = days;
+    return s;
+}
+
 std::tm FixedTime() {
     std::tm time{};
     time.tm_year = 2008 - 1900;

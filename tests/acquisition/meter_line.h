@@ -37,6 +37,10 @@ private:
     std::unique_ptr<Simulator> sim_;
 };
 
+// Selections of a statistics read: every record, or the newest of the hourly and daily ones.
+ReadSelection AllRecords();
+ReadSelection LastRecords(int hours, int days);
+
 // The fixed time at which tests finish their reads: 14:05 on 17 March 2008.
 std::tm FixedTime();
 

@@ -38,20 +38,6 @@ struct Job {
     }
 };
 
-ReadSelection All() {
-    ReadSelection s;
-    s.ReadAll = s.ReadHours = s.ReadDays = s.ReadMonths = true;
-    return s;
-}
-
-ReadSelection Last(int hours, int days) {
-    ReadSelection s;
-    s.ReadLast = s.ReadHours = s.ReadDays = true;
-    s.HourCount = hours;
-    s.DayCount = days;
-    return s;
-}
-
 std::span<const std::uint8_t> Slot(const std::vector<std::uint8_t>& flash, Model model, int slot) {
     const ModelLayout& layout = LayoutOf(model);
     return {flash.data() + layout.offset(slot), std::size_t(layout.recordSize)};
@@ -102,7 +88,7 @@ TEST_P(FullRead, GivesTheMeterImageAndItsFile) {
     const MeterMemory meter = BuildMeter(config);
     MeterLine line(wire, {SimMeter(1, meter)});
     Job job(line);
-    job.request.selection = All();
+    job.request.selection = AllRecords();
     job.Run();
 
     ASSERT_EQ(job.thread->Outcome(), JobOutcome::Completed) << ::testing::PrintToString(job.observer.log);
@@ -144,7 +130,7 @@ TEST(LastRecords, FollowTheRingBackwardsAcrossItsWrap) {
         const MeterMemory meter = BuildMeter(config);
         MeterLine line(Wire::Tcp, {SimMeter(1, meter)});
         Job job(line);
-        job.request.selection = Last(25, 8);
+        job.request.selection = LastRecords(25, 8);
         job.Run();
 
         ASSERT_EQ(job.thread->Outcome(), JobOutcome::Completed);
@@ -164,7 +150,7 @@ TEST(LastRecords, DamagedPointersStayInsideTheirAreas) {
     WriteU32BE(meter.timer.data() + 1272, 0x200000 + 5);  // daily: inside the hourly area
     MeterLine line(Wire::Tcp, {SimMeter(1, meter)});
     Job job(line);
-    job.request.selection = Last(3, 2);
+    job.request.selection = LastRecords(3, 2);
     job.Run();
 
     ASSERT_EQ(job.thread->Outcome(), JobOutcome::Completed);
@@ -218,7 +204,7 @@ TEST(RangeRead, WholePeriodTakesEveryWrittenSlotOfTheChosenAreas) {
 TEST(Stop, DuringTheTimerPhaseDeliversNothing) {
     MeterLine line(Wire::Tcp, {Meter(DefaultBrena())});
     Job job(line);
-    job.request.selection = All();
+    job.request.selection = AllRecords();
     job.observer.onProgress = [&](int max, int position) {
         if (max == 32 && position == 5) job.stop.request_stop();
     };
@@ -238,7 +224,7 @@ TEST(Stop, DuringTheIdentificationIsAStopNotAFailure) {
     MeterLine line(Wire::Tcp, {Meter(config, 9)});
     Job job(line);
     job.request.address = 5;  // nobody answers there
-    job.request.selection = All();
+    job.request.selection = AllRecords();
     job.request.link.delays = {50, 2000, 1};
     job.observer.onStatus = [&](const std::string& text) {
         if (text == "Определение типа устройства...") job.stop.request_stop();
@@ -257,7 +243,7 @@ TEST(Stop, DuringTheFlashPhaseDeliversThePartialImage) {
     const MeterMemory meter = BuildMeter(DefaultBrena());
     MeterLine line(Wire::Tcp, {SimMeter(1, meter)});
     Job job(line);
-    job.request.selection = All();
+    job.request.selection = AllRecords();
     job.observer.onProgress = [&](int max, int position) {
         if (max == 8192 && position == 600) job.stop.request_stop();
     };
@@ -280,7 +266,7 @@ TEST(Stop, DuringTheFlashPhaseDeliversThePartialImage) {
 TEST(Recovery, ALinkThatBreaksFourTimesGivesUpWithThePartialImage) {
     MeterLine line(Wire::Tcp, {Meter(DefaultBrena())});
     Job job(line);
-    job.request.selection = All();
+    job.request.selection = AllRecords();
     job.request.link.delays = {20, 20, 1};
     bool broken = false;
     job.observer.onProgressMax = [&](int max) {
@@ -315,7 +301,7 @@ TEST(Recovery, ABrokenLinkThatComesBackLosesNothing) {
     dropping.dropAfterFrames = 6000;
     MeterLine line(Wire::Tcp, {SimMeter(1, meter)}, dropping);
     Job job(line);
-    job.request.selection = All();
+    job.request.selection = AllRecords();
     job.request.link.delays = {20, 40, 2};
     job.Run();
 
@@ -373,7 +359,7 @@ TEST(Identification, ModelNamesAndOldBrena) {
         MeterLine line(Wire::Tcp, {Meter(config)});
         Job job(line);
         job.request.options.oldBrena = c.oldBrena;
-        job.request.selection = Last(2, 0);
+        job.request.selection = LastRecords(2, 0);
         job.Run();
         EXPECT_EQ(job.thread->Outcome(), c.outcome);
         EXPECT_EQ(job.thread->ReadModel(), c.model);
@@ -494,7 +480,7 @@ TEST(SavedFile, ThatCannotBeWrittenFailsTheReadAndTheImageStillArrives) {
     MeterLine line(Wire::Tcp, {SimMeter(1, meter)});
     Job job(line);
     job.request.dataFolder = job.data.path() / "missing" / "folder";
-    job.request.selection = Last(2, 1);
+    job.request.selection = LastRecords(2, 1);
     job.Run();
 
     const std::string name =
@@ -520,11 +506,11 @@ TEST(SavedFile, ASecondReadOfTheSameMinuteKeepsTheFirst) {
     fixtures::SetRunningDays(config, 1);
     MeterLine line(Wire::Tcp, {Meter(config)});
     Job first(line);
-    first.request.selection = All();
+    first.request.selection = AllRecords();
     first.Run();
     Job second(line);
     second.request.dataFolder = first.request.dataFolder;
-    second.request.selection = Last(1, 0);
+    second.request.selection = LastRecords(1, 0);
     second.Run();
 
     const auto folder = first.request.dataFolder;
