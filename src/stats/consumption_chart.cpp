@@ -1,0 +1,84 @@
+#include "stats/consumption_chart.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "stats/used_positions.h"
+
+namespace quorlex {
+
+namespace {
+
+std::string CategoryLabel(PackedStamp key, DataType type) {
+    char text[32];
+    switch (type) {
+        case DataType::Hourly:
+            std::snprintf(text, sizeof text, "%.2d:00", BcdToByte(key & 0xFF));
+            break;
+        case DataType::Monthly:
+            std::snprintf(text, sizeof text, "%.2d.%.4d", BcdToByte(StampMonth(key)),
+                          2000 + BcdToByte(StampYear(key)));
+            break;
+        case DataType::Daily:
+            std::snprintf(text, sizeof text, "%.2d.%.2d", BcdToByte(StampDay(key)),
+                          BcdToByte(StampMonth(key)));
+            break;
+    }
+    return text;
+}
+
+std::optional<double> Finite(double value) {
+    return std::isfinite(value) ? std::optional(value) : std::nullopt;
+}
+
+using Field = const std::array<double, kChannelSlots> DecodedValues::*;
+
+// One series per position, named by the prefix and the position's number.
+std::vector<ChartSeries> SeriesOf(const std::vector<int>& positions, const char* prefix,
+                                  std::size_t categories) {
+    std::vector<ChartSeries> series;
+    for (const int k : positions)
+        series.push_back(
+            {prefix + std::to_string(k + 1), std::vector<std::optional<double>>(categories)});
+    return series;
+}
+
+void Put(std::vector<ChartSeries>& series, const std::vector<int>& positions, std::size_t slot,
+         const DecodedValues& values, Field field) {
+    for (std::size_t i = 0; i < series.size(); ++i)
+        series[i].values[slot] = Finite((values.*field)[positions[i]]);
+}
+
+}  // namespace
+
+ConsumptionChart BuildConsumptionChart(const StatWindowModel& window) {
+    const SelectedPeriod period = SelectPeriod(window);
+    const UsedPositions used = PositionsOf(window.devInfo(), window.model(), period.system);
+    const std::size_t n = period.slots.size();
+
+    ConsumptionChart chart;
+    chart.type = period.type;
+    chart.system = period.system;
+    chart.missing.assign(n, true);
+    auto& heat = chart.bars[int(ChartQuantity::Heat)] = SeriesOf(used.heat, "ΔQ", n);
+    auto& mass = chart.bars[int(ChartQuantity::Mass)] = SeriesOf(used.flow, "ΔM", n);
+    auto& volume = chart.bars[int(ChartQuantity::Volume)] = SeriesOf(used.flow, "ΔV", n);
+    chart.temperatures = SeriesOf(used.temp, "t", n);
+
+    for (std::size_t i = 0; i < n; ++i) {
+        const PeriodSlot& slot = period.slots[i];
+        chart.categories.push_back(CategoryLabel(slot.key, period.type));
+        if (!slot.position) continue;
+        chart.missing[i] = false;
+        const DecodedValues v = DecodeRecord(window.image(), window.devInfo(), window.recordIndex(),
+                                             *slot.position, period.system, period.areaBase);
+        Put(chart.temperatures, used.temp, i, v, &DecodedValues::temp);
+        if (*slot.position == period.areaBase) continue;
+        Put(heat, used.heat, i, v, &DecodedValues::heatInc);
+        Put(mass, used.flow, i, v, &DecodedValues::massInc);
+        Put(volume, used.flow, i, v, &DecodedValues::volumeInc);
+    }
+    return chart;
+}
+
+}  // namespace quorlex
