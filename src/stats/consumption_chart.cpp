@@ -13,7 +13,7 @@ std::string CategoryLabel(PackedStamp key, DataType type) {
     char text[32];
     switch (type) {
         case DataType::Hourly:
-            std::snprintf(text, sizeof text, "%.2d:00", BcdToByte(key & 0xFF));
+            std::snprintf(text, sizeof text, "%.2d", BcdToByte(key & 0xFF));
             break;
         case DataType::Monthly:
             std::snprintf(text, sizeof text, "%.2d.%.4d", BcdToByte(StampMonth(key)),
@@ -25,6 +25,25 @@ std::string CategoryLabel(PackedStamp key, DataType type) {
             break;
     }
     return text;
+}
+
+// The date of a slot's key as the period line shows it: the day, or the month.
+std::string PeriodDate(PackedStamp key, DataType type) {
+    char text[32];
+    if (type == DataType::Monthly)
+        std::snprintf(text, sizeof text, "%.2d.%.4d", BcdToByte(StampMonth(key)),
+                      2000 + BcdToByte(StampYear(key)));
+    else
+        std::snprintf(text, sizeof text, "%.2d.%.2d.%.4d", BcdToByte(StampDay(key)),
+                      BcdToByte(StampMonth(key)), 2000 + BcdToByte(StampYear(key)));
+    return text;
+}
+
+std::string PeriodText(const SelectedPeriod& period) {
+    if (period.parts.empty()) return "";
+    const std::string first = PeriodDate(period.parts.front().key, period.type);
+    const std::string last = PeriodDate(period.parts.back().key, period.type);
+    return first == last ? first : first + " – " + last;
 }
 
 std::optional<double> Finite(double value) {
@@ -54,11 +73,12 @@ void Put(std::vector<ChartSeries>& series, const std::vector<int>& positions, st
 ConsumptionChart BuildConsumptionChart(const StatWindowModel& window) {
     const SelectedPeriod period = SelectPeriod(window);
     const UsedPositions used = PositionsOf(window.devInfo(), window.model(), period.system);
-    const std::size_t n = period.slots.size();
+    const std::size_t n = period.parts.size();
 
     ConsumptionChart chart;
     chart.type = period.type;
     chart.system = period.system;
+    chart.period = PeriodText(period);
     chart.missing.assign(n, true);
     auto& heat = chart.bars[int(ChartQuantity::Heat)] = SeriesOf(used.heat, "ΔQ", n);
     auto& mass = chart.bars[int(ChartQuantity::Mass)] = SeriesOf(used.flow, "ΔM", n);
@@ -66,7 +86,7 @@ ConsumptionChart BuildConsumptionChart(const StatWindowModel& window) {
     chart.temperatures = SeriesOf(used.temp, "t", n);
 
     for (std::size_t i = 0; i < n; ++i) {
-        const PeriodSlot& slot = period.slots[i];
+        const PeriodSlot& slot = period.parts[i];
         chart.categories.push_back(CategoryLabel(slot.key, period.type));
         if (!slot.position) continue;
         chart.missing[i] = false;

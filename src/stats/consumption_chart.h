@@ -24,8 +24,13 @@ struct ChartSeries {
 struct ConsumptionChart {
     DataType type = DataType::Daily;
     int system = 1;
-    // One label per period: "00:00" to "23:00" (hourly), "dd.MM" (daily), "MM.yyyy" (monthly).
+    // One label per period, each one different: the hour "00" to "23" (hourly), "dd.MM"
+    // (daily), "MM.yyyy" (monthly).
     std::vector<std::string> categories;
+    // The period as a whole: "dd.MM.yyyy" (hourly), "dd.MM.yyyy – dd.MM.yyyy" (daily),
+    // "MM.yyyy – MM.yyyy" (monthly); one date when it starts and ends alike. Empty without
+    // categories.
+    std::string period;
     std::vector<bool> missing;  // the period has no record
     // Bars of each quantity (heat in Gcal, mass in t, volume in m³), one series per position
     // that the system uses.

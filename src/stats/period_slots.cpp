@@ -31,7 +31,7 @@ std::optional<int> HourOf(PackedStamp key) {
 
 void FillHours(const StatWindowModel& window, SelectedPeriod& period) {
     const PackedStamp dayKey = window.LineKey(window.selectedLines().front());
-    for (int h = 0; h < kHoursOfDay; ++h) period.slots.push_back({dayKey | ByteToBcd(h), {}});
+    for (int h = 0; h < kHoursOfDay; ++h) period.parts.push_back({dayKey | ByteToBcd(h), {}});
     const RecordIndex& index = window.recordIndex();
     const AreaSlots& area = LayoutOf(window.model()).area(Area::Hourly);
     for (int pos = area.first; pos < area.first + area.sorted; ++pos) {
@@ -39,8 +39,8 @@ void FillHours(const StatWindowModel& window, SelectedPeriod& period) {
         const PackedStamp key = index[pos].key;
         const std::optional<int> hour = HourOf(key);
         // A clock set back writes an hour twice: its first record stands.
-        if ((key & kHourMask) != dayKey || !hour || period.slots[*hour].position) continue;
-        period.slots[*hour].position = pos;
+        if ((key & kHourMask) != dayKey || !hour || period.parts[*hour].position) continue;
+        period.parts[*hour].position = pos;
     }
 }
 
@@ -61,7 +61,7 @@ void FillDaysOrMonths(const StatWindowModel& window, SelectedPeriod& period) {
                               : int((lastDay - firstDay).count()) + 1;
     for (int i = 0; i < count; ++i) {
         const Date start = monthly ? Date{(firstMonth + months{i}) / 1} : Date{firstDay + days{i}};
-        period.slots.push_back({DateToKey(start), {}});
+        period.parts.push_back({DateToKey(start), {}});
     }
 
     const std::vector<std::optional<Date>>& dates = window.entryDates();
@@ -71,7 +71,7 @@ void FillDaysOrMonths(const StatWindowModel& window, SelectedPeriod& period) {
                                  : int((sys_days{*dates[k]} - firstDay).count());
         const int position = period.areaBase + int(k);
         if (slot < 0 || slot >= count || !Usable(window, period.areaBase, position)) continue;
-        period.slots[slot].position = position;
+        period.parts[slot].position = position;
     }
 }
 

@@ -22,11 +22,11 @@ struct PeriodSlot {
 struct SelectedPeriod {
     DataType type = DataType::Daily;
     int system = 1;
-    int areaBase = 0;  // first index position of the data type's area
-    std::vector<PeriodSlot> slots;
+    int areaBase = 0;               // first index position of the data type's area
+    std::vector<PeriodSlot> parts;  // the hours, days or months of the period
 };
 
-// No slots without a selected list line (as no report is made then). Under "HideFirst" the
+// No parts without a selected list line (as no report is made then). Under "HideFirst" the
 // area's first record is left out, as the reports leave it out. A daily or monthly period
 // keeps to the years a record can carry (2000 to 2099).
 SelectedPeriod SelectPeriod(const StatWindowModel& window);

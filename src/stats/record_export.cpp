@@ -34,7 +34,7 @@ RecordRow DecodeRow(const StatImage& image, const DevInfo& info, const RecordInd
 RecordsExport ExportOfSelection(const StatWindowModel& window) {
     const SelectedPeriod period = SelectPeriod(window);
     RecordsExport out = Heading(window.model(), window.devInfo(), period.type, period.system);
-    for (const PeriodSlot& slot : period.slots) {
+    for (const PeriodSlot& slot : period.parts) {
         if (!slot.position) continue;
         out.rows.push_back(DecodeRow(window.image(), window.devInfo(), window.recordIndex(),
                                      *slot.position, period.system, period.areaBase));

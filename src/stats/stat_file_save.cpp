@@ -99,6 +99,11 @@ SaveResult SaveTimerDump(const fs::path& path, const std::uint8_t* timer) {
     return Replace(path, {std::span(timer, kTimerSize)});
 }
 
+SaveResult SaveFileWhole(const fs::path& path, std::string_view bytes) {
+    return Replace(path,
+                   {std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())});
+}
+
 SaveResult SaveNewStatFile(const fs::path& path, const StatImage& image) {
     std::string temporary;
     const auto blocks = {std::span<const std::uint8_t>(image.flash.data(), kFlashSize),

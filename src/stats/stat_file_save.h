@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "stats/stat_image.h"
 
@@ -28,6 +29,10 @@ SaveResult SaveNewStatFile(const std::filesystem::path& path, const StatImage& i
 // The 2048 bytes of a timer region alone, replacing the file: the service dump of the
 // current-readings window.
 SaveResult SaveTimerDump(const std::filesystem::path& path, const std::uint8_t* timer);
+
+// Any other file the user saves (an export, a picture), written the same way, replacing the
+// file.
+SaveResult SaveFileWhole(const std::filesystem::path& path, std::string_view bytes);
 
 // "Невозможно создать файл <path>: <the system's reason>".
 std::string CannotCreateMessage(const std::string& path, int error);

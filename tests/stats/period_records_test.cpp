@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <set>
 
 #include "case_names.h"
 #include "fixtures/fixture_builder.h"
@@ -77,9 +78,9 @@ TEST_P(PeriodOfMeterTest, EachDayOfThePeriodHasTheRecordThatClosesIt) {
     const SelectedPeriod period = SelectPeriod(window);
     EXPECT_EQ(period.type, DataType::Daily);
     EXPECT_EQ(period.areaBase, LayoutOf(GetParam().model).area(Area::Daily).first);
-    ASSERT_EQ(period.slots.size(), 10u);
+    ASSERT_EQ(period.parts.size(), 10u);
     for (int i = 0; i < 10; ++i) {
-        const PeriodSlot& slot = period.slots[i];
+        const PeriodSlot& slot = period.parts[i];
         EXPECT_EQ(slot.key, DateToKey(AddDays(beg, i))) << i;
         ASSERT_TRUE(slot.position) << i;
         EXPECT_EQ(window.recordIndex()[*slot.position].key, slot.key) << i;
@@ -92,8 +93,8 @@ TEST_P(PeriodOfMeterTest, ADamagedRecordLeavesItsDayEmpty) {
     const StatWindowModel window =
         WindowOver(std::move(image), DataType::Daily, AddDays(Last(), -4), Last());
     const SelectedPeriod period = SelectPeriod(window);
-    ASSERT_EQ(period.slots.size(), 5u);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(period.slots[i].position.has_value(), i != 2) << i;
+    ASSERT_EQ(period.parts.size(), 5u);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(period.parts[i].position.has_value(), i != 2) << i;
 }
 
 TEST_P(PeriodOfMeterTest, DaysBeforeTheFirstRecordAreEmptySlots) {
@@ -101,9 +102,9 @@ TEST_P(PeriodOfMeterTest, DaysBeforeTheFirstRecordAreEmptySlots) {
     const StatWindowModel window =
         WindowOver(Image(), DataType::Daily, AddDays(first, -3), AddDays(first, 1));
     const SelectedPeriod period = SelectPeriod(window);
-    ASSERT_EQ(period.slots.size(), 5u);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(period.slots[i].position.has_value(), i >= 3) << i;
-    EXPECT_EQ(period.slots[3].position, period.areaBase);
+    ASSERT_EQ(period.parts.size(), 5u);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(period.parts[i].position.has_value(), i >= 3) << i;
+    EXPECT_EQ(period.parts[3].position, period.areaBase);
 }
 
 TEST_P(PeriodOfMeterTest, TheSelectedDayHas24HoursOfWhichTheClocksDayHasTheFirstOnes) {
@@ -112,10 +113,10 @@ TEST_P(PeriodOfMeterTest, TheSelectedDayHas24HoursOfWhichTheClocksDayHasTheFirst
     const int lastLine = int(window.lines().size()) - 1;
     window.SelectLines({lastLine});
     const SelectedPeriod period = SelectPeriod(window);
-    ASSERT_EQ(period.slots.size(), 24u);
+    ASSERT_EQ(period.parts.size(), 24u);
     const PackedStamp dayKey = DateToKey(AddDays(Last(), 1));
     for (int h = 0; h < 24; ++h) {
-        const PeriodSlot& slot = period.slots[h];
+        const PeriodSlot& slot = period.parts[h];
         EXPECT_EQ(slot.key, dayKey | ByteToBcd(h)) << h;
         EXPECT_EQ(slot.position.has_value(), h < GetParam().hoursOfClock) << h;
         if (slot.position) {
@@ -126,10 +127,10 @@ TEST_P(PeriodOfMeterTest, TheSelectedDayHas24HoursOfWhichTheClocksDayHasTheFirst
 
 TEST_P(PeriodOfMeterTest, NothingSelectedGivesNoSlots) {
     StatWindowModel window = Window(Image());
-    EXPECT_TRUE(SelectPeriod(window).slots.empty());
+    EXPECT_TRUE(SelectPeriod(window).parts.empty());
     window.SetDataType(DataType::Hourly);
-    EXPECT_TRUE(SelectPeriod(window).slots.empty());
-    EXPECT_TRUE(SelectPeriod(StatWindowModel(D(2008, 3, 17))).slots.empty());
+    EXPECT_TRUE(SelectPeriod(window).parts.empty());
+    EXPECT_TRUE(SelectPeriod(StatWindowModel(D(2008, 3, 17))).parts.empty());
 }
 
 TEST_P(PeriodOfMeterTest, HideFirstLeavesTheAreasFirstRecordOut) {
@@ -137,10 +138,10 @@ TEST_P(PeriodOfMeterTest, HideFirstLeavesTheAreasFirstRecordOut) {
     const StatWindowModel window = WindowOver(Image(), DataType::Daily, first, AddDays(first, 2),
                                               StatWindowSettings{.hideFirst = true});
     const SelectedPeriod period = SelectPeriod(window);
-    ASSERT_EQ(period.slots.size(), 3u);
-    EXPECT_FALSE(period.slots[0].position);
-    EXPECT_EQ(period.slots[1].position, period.areaBase + 1);
-    EXPECT_EQ(period.slots[2].position, period.areaBase + 2);
+    ASSERT_EQ(period.parts.size(), 3u);
+    EXPECT_FALSE(period.parts[0].position);
+    EXPECT_EQ(period.parts[1].position, period.areaBase + 1);
+    EXPECT_EQ(period.parts[2].position, period.areaBase + 2);
 }
 
 TEST(Period, MonthsRunFromTheStartsMonthToTheEndsMonth) {
@@ -148,12 +149,12 @@ TEST(Period, MonthsRunFromTheStartsMonthToTheEndsMonth) {
     const StatWindowModel window = WindowOver(fixtures::DefaultImage(Model::Brena, 400),
                                               DataType::Monthly, D(2007, 11, 1), D(2008, 2, 1));
     const SelectedPeriod period = SelectPeriod(window);
-    ASSERT_EQ(period.slots.size(), 4u);
+    ASSERT_EQ(period.parts.size(), 4u);
     const Date starts[] = {D(2007, 11, 1), D(2007, 12, 1), D(2008, 1, 1), D(2008, 2, 1)};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(period.slots[i].key, DateToKey(starts[i])) << i;
-        ASSERT_TRUE(period.slots[i].position) << i;
-        const PackedStamp key = window.recordIndex()[*period.slots[i].position].key;
+        EXPECT_EQ(period.parts[i].key, DateToKey(starts[i])) << i;
+        ASSERT_TRUE(period.parts[i].position) << i;
+        const PackedStamp key = window.recordIndex()[*period.parts[i].position].key;
         EXPECT_EQ(key & 0xFFFF0000u, DateToKey(starts[i]) & 0xFFFF0000u) << i;
     }
 }
@@ -162,10 +163,10 @@ TEST(Period, AMonthlyPeriodEndsWithTheYearsARecordCanCarry) {
     const StatWindowModel window = WindowOver(fixtures::DefaultImage(Model::Brena, 400),
                                               DataType::Monthly, D(2008, 1, 1), D(2150, 1, 1));
     const SelectedPeriod period = SelectPeriod(window);
-    ASSERT_EQ(period.slots.size(), std::size_t(92 * 12));
-    EXPECT_EQ(period.slots.back().key, DateToKey(D(2099, 12, 1)));
-    EXPECT_TRUE(period.slots[0].position);
-    EXPECT_FALSE(period.slots[2].position);  // March 2008 is not closed yet
+    ASSERT_EQ(period.parts.size(), std::size_t(92 * 12));
+    EXPECT_EQ(period.parts.back().key, DateToKey(D(2099, 12, 1)));
+    EXPECT_TRUE(period.parts[0].position);
+    EXPECT_FALSE(period.parts[2].position);  // March 2008 is not closed yet
 }
 
 TEST(Period, TheFirstRecordOfAnHourAndTheLastOfADayStand) {
@@ -176,15 +177,15 @@ TEST(Period, TheFirstRecordOfAnHourAndTheLastOfADayStand) {
     PutRecord(image, kBrenaDaily, {0, 17, 3, 8});
     PutRecord(image, kBrenaDaily + 1, {0, 17, 3, 8});
     StatWindowModel daily = WindowOver(image, DataType::Daily, D(2008, 3, 17), D(2008, 3, 17));
-    ASSERT_EQ(SelectPeriod(daily).slots.size(), 1u);
-    EXPECT_EQ(SelectPeriod(daily).slots[0].position, kBrenaDaily + 1);
+    ASSERT_EQ(SelectPeriod(daily).parts.size(), 1u);
+    EXPECT_EQ(SelectPeriod(daily).parts[0].position, kBrenaDaily + 1);
 
     StatWindowModel hourly = WindowOver(image, DataType::Hourly, D(2008, 3, 17), D(2008, 3, 17));
     const SelectedPeriod period = SelectPeriod(hourly);
-    ASSERT_EQ(period.slots.size(), 24u);
-    EXPECT_EQ(period.slots[4].position, 0);
-    EXPECT_EQ(period.slots[5].position, 1);
-    EXPECT_FALSE(period.slots[6].position);
+    ASSERT_EQ(period.parts.size(), 24u);
+    EXPECT_EQ(period.parts[4].position, 0);
+    EXPECT_EQ(period.parts[5].position, 1);
+    EXPECT_FALSE(period.parts[6].position);
 }
 
 // --- the chart -------------------------------------------------------------------------------
@@ -257,10 +258,10 @@ TEST_P(ChartCellsTest, BarsAreTheIncrementsAndLinesTheTemperaturesOfEachRecord) 
         return std::stoi(s.name.substr(s.name.size() - 1)) - 1;
     };
     for (std::size_t i = 0; i < 7; ++i) {
-        ASSERT_TRUE(period.slots[i].position);
+        ASSERT_TRUE(period.parts[i].position);
         EXPECT_FALSE(chart.missing[i]);
         const DecodedValues v =
-            Decoded(window, *period.slots[i].position, c.system, period.areaBase);
+            Decoded(window, *period.parts[i].position, c.system, period.areaBase);
         for (const ChartSeries& s : chart.barsOf(ChartQuantity::Heat))
             EXPECT_EQ(s.values[i], v.heatInc[positionOf(s)]) << s.name << " " << i;
         for (const ChartSeries& s : chart.barsOf(ChartQuantity::Mass))
@@ -273,7 +274,7 @@ TEST_P(ChartCellsTest, BarsAreTheIncrementsAndLinesTheTemperaturesOfEachRecord) 
     // A day's increment of a running meter is a positive amount, not a total.
     EXPECT_GT(*chart.barsOf(ChartQuantity::Mass)[0].values[3], 0.0);
     EXPECT_LT(*chart.barsOf(ChartQuantity::Mass)[0].values[3],
-              Decoded(window, *period.slots[3].position, c.system, period.areaBase).mass[0]);
+              Decoded(window, *period.parts[3].position, c.system, period.areaBase).mass[0]);
 }
 
 // Every series of the chart has no value at the category.
@@ -335,7 +336,9 @@ struct LabelCase {
     const char* name;
     DataType type;
     Date beg, end;
-    std::vector<std::string> first, last;  // the first two and the last label
+    std::vector<std::string> first;  // the first two labels
+    const char* last;
+    const char* period;
 };
 class ChartLabelsTest : public ::testing::TestWithParam<LabelCase> {};
 TEST_P(ChartLabelsTest, LabelEachPeriod) {
@@ -347,29 +350,40 @@ TEST_P(ChartLabelsTest, LabelEachPeriod) {
     ASSERT_GE(chart.categories.size(), 2u);
     EXPECT_EQ(std::vector<std::string>(chart.categories.begin(), chart.categories.begin() + 2),
               c.first);
-    EXPECT_EQ(chart.categories.back(), c.last[0]);
+    EXPECT_EQ(chart.categories.back(), c.last);
     EXPECT_EQ(chart.missing.size(), chart.categories.size());
+    EXPECT_EQ(chart.period, c.period);
 }
-INSTANTIATE_TEST_SUITE_P(Chart, ChartLabelsTest,
-                         ::testing::Values(LabelCase{"Hourly",
-                                                     DataType::Hourly,
-                                                     D(2008, 3, 16),
-                                                     D(2008, 3, 16),
-                                                     {"00:00", "01:00"},
-                                                     {"23:00"}},
-                                           LabelCase{"Daily",
-                                                     DataType::Daily,
-                                                     D(2008, 2, 28),
-                                                     D(2008, 3, 2),
-                                                     {"28.02", "29.02"},
-                                                     {"02.03"}},
-                                           LabelCase{"Monthly",
-                                                     DataType::Monthly,
-                                                     D(2007, 12, 1),
-                                                     D(2008, 2, 1),
-                                                     {"12.2007", "01.2008"},
-                                                     {"02.2008"}}),
+// The hourly case shows the day before the clock's day: 16.03.08.
+const LabelCase kLabelCases[] = {
+    {"Hourly", DataType::Hourly, D(2008, 3, 16), D(2008, 3, 16), {"00", "01"}, "23", "16.03.2008"},
+    {"Daily",
+     DataType::Daily,
+     D(2008, 2, 28),
+     D(2008, 3, 2),
+     {"28.02", "29.02"},
+     "02.03",
+     "28.02.2008 – 02.03.2008"},
+    {"Monthly",
+     DataType::Monthly,
+     D(2007, 12, 1),
+     D(2008, 2, 1),
+     {"12.2007", "01.2008"},
+     "02.2008",
+     "12.2007 – 02.2008"}};
+INSTANTIATE_TEST_SUITE_P(Chart, ChartLabelsTest, ::testing::ValuesIn(kLabelCases),
                          testing::RowName);
+
+TEST(Chart, ALongestDailyPeriodHasALabelForEachDay) {
+    // 32 days from the 15th: the 15th comes twice, in two months.
+    const StatWindowModel window = WindowOver(fixtures::DefaultImage(Model::Brena, 60),
+                                              DataType::Daily, D(2008, 1, 15), D(2008, 2, 20));
+    const ConsumptionChart chart = BuildConsumptionChart(window);
+    ASSERT_EQ(chart.categories.size(), 32u);
+    EXPECT_EQ(chart.categories.front(), "15.01");
+    EXPECT_EQ(chart.categories.back(), "15.02");
+    EXPECT_EQ(std::set<std::string>(chart.categories.begin(), chart.categories.end()).size(), 32u);
+}
 
 TEST(Chart, FollowsTheSystemAndTheDataType) {
     StatWindowModel window = WindowOver(fixtures::DefaultImage(Model::Brena, 60), DataType::Daily,

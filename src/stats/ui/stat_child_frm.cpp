@@ -8,19 +8,26 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "shell/ui/widget_kit.h"
+#include "stats/ui/chart_pane.h"
 #include "stats/ui/date_bridge.h"
 #include "stats/ui/date_picker.h"
+#include "stats/ui/records_export_command.h"
 
 namespace quorlex {
 
 namespace {
+
+// The share of the main window's free height, in percent, that a window showing its chart takes.
+constexpr int kChartHeightShare = 60;
 
 QDateEdit* Picker(QWidget* parent, const char* name) {
     QDateEdit* picker = MakeDatePicker(parent, QString::fromLatin1(name));
@@ -44,7 +51,12 @@ TStatChildFrm::TStatChildFrm(StatWindowSettings settings, QWidget* parent)
       daily_(Named(new QRadioButton(QStringLiteral("Суточные"), this),
                    QStringLiteral("RadioButtonD"))),
       monthly_(Named(new QRadioButton(QStringLiteral("Месячные"), this),
-                     QStringLiteral("RadioButtonM"))) {
+                     QStringLiteral("RadioButtonM"))),
+      chartButton_(
+          Named(new QPushButton(QStringLiteral("График"), this), QStringLiteral("ButtonChart"))),
+      exportButton_(Named(new QPushButton(QStringLiteral("Экспорт..."), this),
+                          QStringLiteral("ButtonExportRecords"))),
+      chart_(new TChartPane(this)) {
     setObjectName(QStringLiteral("StatChildFrm"));
     daily_->setChecked(true);
 
@@ -55,6 +67,12 @@ TStatChildFrm::TStatChildFrm(StatWindowSettings settings, QWidget* parent)
     for (QRadioButton* button : {hourly_, daily_, monthly_})
         connect(button, &QRadioButton::clicked, this, &TStatChildFrm::RadioButtonHClick);
     connect(makeReport_, &QPushButton::clicked, this, &TStatChildFrm::ButtonMakeReportClick);
+    chartButton_->setCheckable(true);
+    chartButton_->setToolTip(QStringLiteral("График потребления за период"));
+    exportButton_->setToolTip(QStringLiteral("Записи периода в файл CSV или JSON"));
+    connect(chartButton_, &QPushButton::toggled, this, &TStatChildFrm::ButtonChartClick);
+    connect(exportButton_, &QPushButton::clicked, this, &TStatChildFrm::ButtonExportRecordsClick);
+    chart_->hide();
 
     auto* right = new QVBoxLayout;
     right->addWidget(PeriodGroup());
@@ -65,6 +83,7 @@ TStatChildFrm::TStatChildFrm(StatWindowSettings settings, QWidget* parent)
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(ListGroup(), 1);
     layout->addLayout(right);
+    layout->addWidget(chart_, 4);
 
     ShowList();
     ShowPickers();
@@ -87,6 +106,8 @@ QWidget* TStatChildFrm::PeriodGroup() {
     grid->addWidget(new QLabel(QStringLiteral("Конечная дата"), group), 1, 0);
     grid->addWidget(endPicker_, 1, 1);
     grid->addWidget(makeReport_, 2, 0, 1, 2);
+    grid->addWidget(chartButton_, 3, 0);
+    grid->addWidget(exportButton_, 3, 1);
     return group;
 }
 
@@ -126,6 +147,7 @@ void TStatChildFrm::Fill(StatImage image) {
     model_.Fill(std::move(image));
     ShowList();
     ShowSystems();
+    ShowChart();
 }
 
 void TStatChildFrm::ShowList() {
@@ -167,6 +189,7 @@ void TStatChildFrm::BegDatePickerChange() {
     model_.SetPeriod(ToDate(begPicker_->date()), ToDate(endPicker_->date()));
     ShowPickers();
     ShowSelection();
+    ShowChart();
 }
 
 void TStatChildFrm::StatListBoxClick() {
@@ -176,6 +199,7 @@ void TStatChildFrm::StatListBoxClick() {
     model_.SelectLines(lines);
     model_.SetPeriodFromSelection();
     ShowPickers();
+    ShowChart();
 }
 
 void TStatChildFrm::StatListBoxDblClick() {
@@ -189,6 +213,7 @@ void TStatChildFrm::RadioButtonHClick() {
     model_.SetDataType(checked);
     ShowList();
     ShowPickers();
+    ShowChart();
 }
 
 void TStatChildFrm::ShowDataType(DataType type) {
@@ -204,11 +229,47 @@ void TStatChildFrm::ButtonS1Click(int tag) {
     model_.SelectSystem(tag);
     // A press refused while a report is being made springs back.
     systemButtons_[model_.currentSystem() - 1]->setChecked(true);
+    ShowChart();
 }
 
 void TStatChildFrm::ButtonMakeReportClick() { emit makeReport(); }
 
 void TStatChildFrm::SetReportBusy(bool busy) { model_.SetReportBusy(busy); }
+
+void TStatChildFrm::ShowChart() {
+    if (chartButton_->isChecked()) chart_->Show(model_);
+}
+
+void TStatChildFrm::ButtonChartClick(bool shown) {
+    const QSignalBlocker block(chartButton_);
+    chartButton_->setChecked(shown);
+    chart_->setVisible(shown);
+    ShowChart();
+    MakeRoomForChart(shown);
+}
+
+void TStatChildFrm::MakeRoomForChart(bool shown) {
+    // Inside the main window the frame is the child window's; standing alone, the window.
+    QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
+    if (frame->isMaximized() || frame->isMinimized()) return;
+    if (!shown) {
+        if (geometryBeforeChart_.isValid()) frame->setGeometry(geometryBeforeChart_);
+        geometryBeforeChart_ = QRect();
+        return;
+    }
+    geometryBeforeChart_ = frame->geometry();
+    const QWidget* around = frame->parentWidget();
+    const QRect room = around ? around->rect() : frame->screen()->availableGeometry();
+    // The whole width of the frame around, and a good part of its height: in a large main
+    // window the chart gets a large share, in a small one all there is.
+    const int height = std::max(
+        {frame->height(), chart_->sizeHint().height(), room.height() * kChartHeightShare / 100});
+    QRect grown(room.left(), frame->y(), room.width(), std::min(height, room.height()));
+    grown.moveTop(std::clamp(grown.top(), room.top(), room.bottom() + 1 - grown.height()));
+    frame->setGeometry(grown);
+}
+
+void TStatChildFrm::ButtonExportRecordsClick() { ExportRecords(this, model_); }
 
 void TStatChildFrm::closeEvent(QCloseEvent* event) {
     emit closing();

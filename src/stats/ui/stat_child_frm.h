@@ -17,6 +17,8 @@ class QToolButton;
 
 namespace quorlex {
 
+class TChartPane;
+
 class TStatChildFrm : public QWidget {
     Q_OBJECT
 
@@ -43,6 +45,12 @@ public:
     void ButtonS1Click(int tag);
     void ButtonMakeReportClick();
     void SetReportBusy(bool busy);
+    // "График": shows or hides the consumption chart of the selection beside the controls.
+    void ButtonChartClick(bool shown);
+    // "Экспорт...": the records of the selection into a CSV or JSON file.
+    void ButtonExportRecordsClick();
+
+    TChartPane* chartPane() const { return chart_; }
 
 signals:
     // The window is being closed: the main window's view commands follow.
@@ -64,6 +72,11 @@ private:
     void ShowSelection();
     void ShowPickers();
     void ShowSystems();
+    // The selection, the period, the data type or the system changed: the chart follows.
+    void ShowChart();
+    // The window grows to the width of the frame around it for the chart, and gives the room
+    // back when the chart goes.
+    void MakeRoomForChart(bool shown);
 
     StatWindowModel model_;
     QListWidget* list_;
@@ -75,6 +88,10 @@ private:
     QRadioButton* hourly_;
     QRadioButton* daily_;
     QRadioButton* monthly_;
+    QPushButton* chartButton_;
+    QPushButton* exportButton_;
+    TChartPane* chart_;
+    QRect geometryBeforeChart_;
 };
 
 }  // namespace quorlex
