@@ -9,6 +9,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "conversions/system_reason.h"
 #include "temp_dir.h"
@@ -88,25 +89,48 @@ TEST(SaveNewStatFile, AFolderThatCannotTakeTheFile) {
     EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"plain"});
 }
 
+// The error of a save in a child process whose files may not grow beyond 100000 bytes (a size
+// limit stands in for a full disc); -1 when the child did not end as it should.
+int OnAFullDisc(const std::function<SaveResult()>& save) {
+    const pid_t child = ::fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{100000, 100000};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::_exit(std::min(save().error, 255));
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
 // A disc that takes only part of the file (a size limit stands in for a full disc): no file
 // under the name, no short file, no temporary file left behind.
 TEST(SaveNewStatFile, ADiscThatRunsFullLeavesNoShortFile) {
     TempDir dir;
     const fs::path name = dir.path() / "full.Brena";
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{100000, 100000};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        const SaveResult saved = SaveNewStatFile(name, Marked(1));
-        ::_exit(saved ? 0 : saved.error == EFBIG ? 1 : 2);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1) << "the write fails with the disc's reason";
+    EXPECT_EQ(OnAFullDisc([&] { return SaveNewStatFile(name, Marked(1)); }), EFBIG);
     EXPECT_TRUE(Names(dir.path()).empty());
+}
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// An export replaces the file it names; a disc that runs full keeps the file as it was.
+TEST(SaveFileWhole, ReplacesTheFileOrKeepsItWhole) {
+    TempDir dir;
+    const fs::path name = dir.path() / "records.csv";
+    ASSERT_TRUE(SaveFileWhole(name, "old"));
+    const std::string text(200000, 'x');
+    ASSERT_TRUE(SaveFileWhole(name, std::string_view("a\0b", 3)));
+    EXPECT_EQ(ReadAll(name), std::string("a\0b", 3));
+
+    EXPECT_EQ(OnAFullDisc([&] { return SaveFileWhole(name, text); }), EFBIG);
+    EXPECT_EQ(ReadAll(name), std::string("a\0b", 3));
+    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"records.csv"});
 }
 
 }  // namespace
