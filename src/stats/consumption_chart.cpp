@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "stats/used_positions.h"
+#include "stats/record_export.h"
 
 namespace quorlex {
 
@@ -90,13 +90,13 @@ ConsumptionChart BuildConsumptionChart(const StatWindowModel& window) {
         chart.categories.push_back(CategoryLabel(slot.key, period.type));
         if (!slot.position) continue;
         chart.missing[i] = false;
-        const DecodedValues v = DecodeRecord(window.image(), window.devInfo(), window.recordIndex(),
-                                             *slot.position, period.system, period.areaBase);
-        Put(chart.temperatures, used.temp, i, v, &DecodedValues::temp);
-        if (*slot.position == period.areaBase) continue;
-        Put(heat, used.heat, i, v, &DecodedValues::heatInc);
-        Put(mass, used.flow, i, v, &DecodedValues::massInc);
-        Put(volume, used.flow, i, v, &DecodedValues::volumeInc);
+        const RecordRow row = DecodeRow(window.image(), window.devInfo(), window.recordIndex(),
+                                        *slot.position, period.system, period.areaBase);
+        Put(chart.temperatures, used.temp, i, row.values, &DecodedValues::temp);
+        if (!row.hasPrevious) continue;
+        Put(heat, used.heat, i, row.values, &DecodedValues::heatInc);
+        Put(mass, used.flow, i, row.values, &DecodedValues::massInc);
+        Put(volume, used.flow, i, row.values, &DecodedValues::volumeInc);
     }
     return chart;
 }

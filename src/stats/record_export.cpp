@@ -22,6 +22,7 @@ RecordRow DecodeRow(const StatImage& image, const DevInfo& info, const RecordInd
                     int position, int system, int areaBase) {
     RecordRow row;
     row.position = position;
+    row.hasPrevious = position > areaBase && position > 0;
     row.values = DecodeRecord(image, info, index, position, system, areaBase);
     if (position < 0 || std::size_t(position) >= index.size()) return row;
     row.offset = index[position].offset;

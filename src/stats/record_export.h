@@ -17,6 +17,9 @@ struct RecordRow {
     std::uint32_t offset = 0;             // of the record in the flash region
     PackedStamp key = 0;                  // its sort key: the period the record closes
     std::array<std::uint8_t, 4> stamp{};  // record stamp as stored: hour, day, month, year
+    // Increments count from the record before; the first record of an area has none, and
+    // decoding gives its totals as its increments.
+    bool hasPrevious = false;
     DecodedValues values;
 };
 

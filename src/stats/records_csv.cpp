@@ -46,31 +46,34 @@ struct Column {
     std::string heading;
     double (*value)(const DecodedValues&, int);
     int index;
+    bool increment;  // against the record before; none for the first record of an area
 };
 
 std::vector<Column> ValueColumns(const RecordsExport& records) {
     const UsedPositions& used = records.used;
     std::vector<Column> columns;
-    const auto per = [&columns](const std::vector<int>& positions, const char* name,
+    // A column for each position the system uses.
+    const auto per = [&columns](const std::vector<int>& positions, bool increment, const char* name,
                                 const char* unit, double (*value)(const DecodedValues&, int)) {
         for (const int k : positions)
-            columns.push_back({std::string(name) + std::to_string(k + 1) + ", " + unit, value, k});
+            columns.push_back(
+                {std::string(name) + std::to_string(k + 1) + ", " + unit, value, k, increment});
     };
-    per(used.heat, "Q", "Гкал", [](const DecodedValues& v, int k) { return v.heat[k]; });
-    per(used.heat, "ΔQ", "Гкал", [](const DecodedValues& v, int k) { return v.heatInc[k]; });
-    per(used.flow, "M", "т", [](const DecodedValues& v, int k) { return v.mass[k]; });
-    per(used.flow, "ΔM", "т", [](const DecodedValues& v, int k) { return v.massInc[k]; });
-    per(used.flow, "V", "м³", [](const DecodedValues& v, int k) { return v.volume[k]; });
-    per(used.flow, "ΔV", "м³", [](const DecodedValues& v, int k) { return v.volumeInc[k]; });
-    per(used.temp, "t", "°C", [](const DecodedValues& v, int k) { return v.temp[k]; });
-    per(used.press, "P", "МПа", [](const DecodedValues& v, int k) { return v.press[k]; });
+    per(used.heat, false, "Q", "Гкал", [](const DecodedValues& v, int k) { return v.heat[k]; });
+    per(used.heat, true, "ΔQ", "Гкал", [](const DecodedValues& v, int k) { return v.heatInc[k]; });
+    per(used.flow, false, "M", "т", [](const DecodedValues& v, int k) { return v.mass[k]; });
+    per(used.flow, true, "ΔM", "т", [](const DecodedValues& v, int k) { return v.massInc[k]; });
+    per(used.flow, false, "V", "м³", [](const DecodedValues& v, int k) { return v.volume[k]; });
+    per(used.flow, true, "ΔV", "м³", [](const DecodedValues& v, int k) { return v.volumeInc[k]; });
+    per(used.temp, false, "t", "°C", [](const DecodedValues& v, int k) { return v.temp[k]; });
+    per(used.press, false, "P", "МПа", [](const DecodedValues& v, int k) { return v.press[k]; });
     const int firstCounter = used.operatingTime ? kTrab : kTnar;
     for (int c = firstCounter; c < kTimeCounters; ++c)
         columns.push_back({std::string(kTimeNames[c]) + ", ч",
-                           [](const DecodedValues& v, int k) { return v.timeTotal[k]; }, c});
+                           [](const DecodedValues& v, int k) { return v.timeTotal[k]; }, c, false});
     for (int c = firstCounter; c < kTimeCounters; ++c)
         columns.push_back({"Δ" + std::string(kTimeNames[c]) + ", ч",
-                           [](const DecodedValues& v, int k) { return v.timeInc[k]; }, c});
+                           [](const DecodedValues& v, int k) { return v.timeInc[k]; }, c, true});
     return columns;
 }
 
@@ -95,8 +98,12 @@ void WriteRecordsCsv(const RecordsExport& records, std::ostream& out) {
 
     for (const RecordRow& row : records.rows) {
         out << PeriodText(row.key, records.type) << kSeparator << RecordStampText(row.stamp);
-        for (const Column& column : columns)
-            out << kSeparator << CsvNumber(column.value(row.values, column.index));
+        for (const Column& column : columns) {
+            out << kSeparator;
+            // Decoding makes the first increment of an area its total: no figure for a sheet.
+            if (row.hasPrevious || !column.increment)
+                out << CsvNumber(column.value(row.values, column.index));
+        }
         for (int f = 0; f < kFlagCount; ++f) {
             const std::string& flags = row.values.flagsText;
             out << kSeparator << (std::size_t(f) < flags.size() ? flags[f] : '0');

@@ -16,7 +16,8 @@ namespace quorlex {
 
 // A heading line, then one line per record: "Период" (the period the record closes),
 // "Дата записи" (its record stamp), then the totals and increments of the positions the
-// system uses, its temperatures and pressures, the time counters and the flags.
+// system uses, its temperatures and pressures, the time counters and the flags. The first
+// record of an area has empty increment cells.
 void WriteRecordsCsv(const RecordsExport& records, std::ostream& out);
 
 // A number with a decimal comma, as short as reads back to the same value, never in

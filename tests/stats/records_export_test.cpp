@@ -150,6 +150,24 @@ TEST(RecordsCsv, OnlyTheRecordsThatArePresentAreRows) {
               (std::vector<std::string>{"12.03.2008", "13.03.2008", "15.03.2008", "16.03.2008"}));
 }
 
+TEST(RecordsCsv, TheAreasFirstRecordHasTotalsButNoIncrements) {
+    // 60 days up to 16.03.08: the first daily record closes 17.01.08.
+    const StatWindowModel window = WindowOver(fixtures::DefaultImage(Model::Brena, 60),
+                                              DataType::Daily, D(2008, 1, 17), D(2008, 1, 18));
+    const RecordsExport records = ExportOfSelection(window);
+    ASSERT_EQ(records.rows.size(), 2u);
+    EXPECT_FALSE(records.rows[0].hasPrevious);
+    EXPECT_TRUE(records.rows[1].hasPrevious);
+    const auto rows = CsvCells(Csv(records));
+    ASSERT_EQ(rows.size(), 3u);
+    for (std::size_t c = 2; c < rows[0].size() - 12; ++c) {
+        const bool increment = rows[0][c].rfind("Δ", 0) == 0;
+        EXPECT_EQ(rows[1][c].empty(), increment) << rows[0][c];
+        EXPECT_FALSE(rows[2][c].empty()) << rows[0][c];
+    }
+    EXPECT_EQ(CellNumber(rows[1][2]), records.rows[0].values.heat[0]);
+}
+
 TEST(RecordsCsv, NothingSelectedGivesTheHeadingAlone) {
     StatWindowModel window(D(2024, 6, 1));
     window.Fill(fixtures::DefaultImage(Model::Brena, 5));
