@@ -9,25 +9,7 @@ namespace quorlex {
 
 namespace {
 
-std::string CategoryLabel(PackedStamp key, DataType type) {
-    char text[32];
-    switch (type) {
-        case DataType::Hourly:
-            std::snprintf(text, sizeof text, "%.2d", BcdToByte(key & 0xFF));
-            break;
-        case DataType::Monthly:
-            std::snprintf(text, sizeof text, "%.2d.%.4d", BcdToByte(StampMonth(key)),
-                          2000 + BcdToByte(StampYear(key)));
-            break;
-        case DataType::Daily:
-            std::snprintf(text, sizeof text, "%.2d.%.2d", BcdToByte(StampDay(key)),
-                          BcdToByte(StampMonth(key)));
-            break;
-    }
-    return text;
-}
-
-// The date of a slot's key as the period line shows it: the day, or the month.
+// The date of a key as the period line shows it: the day, or the month.
 std::string PeriodDate(PackedStamp key, DataType type) {
     char text[32];
     if (type == DataType::Monthly)
@@ -36,6 +18,18 @@ std::string PeriodDate(PackedStamp key, DataType type) {
     else
         std::snprintf(text, sizeof text, "%.2d.%.2d.%.4d", BcdToByte(StampDay(key)),
                       BcdToByte(StampMonth(key)), 2000 + BcdToByte(StampYear(key)));
+    return text;
+}
+
+// The hour, the day and month, or the month and year of a part of the period.
+std::string CategoryLabel(PackedStamp key, DataType type) {
+    if (type == DataType::Monthly) return PeriodDate(key, type);
+    char text[16];
+    if (type == DataType::Hourly)
+        std::snprintf(text, sizeof text, "%.2d", BcdToByte(key & 0xFF));
+    else
+        std::snprintf(text, sizeof text, "%.2d.%.2d", BcdToByte(StampDay(key)),
+                      BcdToByte(StampMonth(key)));
     return text;
 }
 

@@ -103,8 +103,10 @@ void AddLines(QChart* chart, const ChartSeries& series, const QColor& color,
 // its top, on an axis of its own that is not shown.
 void AddGapBand(QChart* chart, const std::vector<bool>& missing, QAbstractAxis* categories) {
     if (std::none_of(missing.begin(), missing.end(), [](bool m) { return m; })) return;
-    auto* upper = new QLineSeries;
-    auto* lower = new QLineSeries;
+    // The band owns its edges: a chart frees the series it holds, not their edges.
+    auto* band = new QAreaSeries;
+    auto* upper = new QLineSeries(band);
+    auto* lower = new QLineSeries(band);
     const double left = -0.5, right = double(missing.size()) - 0.5;
     lower->append(left, 0);
     lower->append(right, 0);
@@ -117,7 +119,8 @@ void AddGapBand(QChart* chart, const std::vector<bool>& missing, QAbstractAxis* 
         upper->append(double(last) + 0.5, 1);
         upper->append(double(last) + 0.5, 0);
     }
-    auto* band = new QAreaSeries(upper, lower);
+    band->setUpperSeries(upper);
+    band->setLowerSeries(lower);
     band->setName(QStringLiteral("Нет записи"));
     band->setBrush(kGapColor);
     band->setPen(Qt::NoPen);
