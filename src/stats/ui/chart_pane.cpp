@@ -42,6 +42,9 @@ const QColor kLineColors[] = {QColor(0xd6, 0x27, 0x28), QColor(0xff, 0x7f, 0x0e)
                               QColor(0x94, 0x67, 0xbd), QColor(0x8c, 0x56, 0x4b)};
 const QColor kGapColor(0, 0, 0, 30);
 
+// The legend's font against the chart's.
+constexpr double kLegendScale = 0.85;
+
 // Room between two labels under the bars, pixels.
 constexpr int kLabelGap = 8;
 
@@ -181,6 +184,10 @@ void TChartPane::Show(const StatWindowModel& window) {
 void TChartPane::Draw() {
     auto* chart = new QChart;
     chart->legend()->setAlignment(Qt::AlignBottom);
+    // A smaller legend keeps its names whole in a small main window.
+    QFont legendFont = chart->legend()->font();
+    legendFont.setPointSizeF(legendFont.pointSizeF() * kLegendScale);
+    chart->legend()->setFont(legendFont);
     periods_ = nullptr;
     labelStep_ = 0;
     if (data_.categories.empty())
