@@ -303,7 +303,7 @@ TEST(ReadParametersDialog, OpensOnTheLastMonthOtherwise) {
     auto* end = form.findChild<QDateEdit*>("EndPicker");
     EXPECT_EQ(end->date(), QDate::currentDate());
     EXPECT_EQ(beg->date(), QDate::currentDate().addDays(-31));
-    EXPECT_EQ(beg->displayFormat(), "dd/MM/yy");
+    EXPECT_EQ(beg->displayFormat(), "dd.MM.yy");
     EXPECT_TRUE(beg->isEnabled());
     EXPECT_FALSE(form.findChild<QSpinBox*>("EditH")->isEnabled());
     EXPECT_TRUE(form.findChild<QCheckBox*>("CheckBoxD")->isChecked());

@@ -21,6 +21,11 @@
 
 class QAction;
 
+// A failing comparison of texts shows the texts.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
 namespace quorlex {
 class TStatChildFrm;
 }

@@ -1,5 +1,5 @@
 // The windows need an application object for the whole run, on the offscreen platform, with
-// the window rectangle stored in a folder of the test's own.
+// the window rectangle stored in a folder of the test's own, speaking Russian as the program does.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include "shell/ui/russian_language.h"
 
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -21,6 +23,8 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("QuorlexTest"));
     QCoreApplication::setApplicationName(QStringLiteral("QuorlexTest"));
+    // As the program starts; a missing translation fails the language tests, not all of them.
+    quorlex::UseRussianLanguage(application);
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
 
