@@ -1,4 +1,4 @@
-// Statistics files through the main window: open, "Создать...", drop, command line, save.
+// Statistics files through the main window: open, "Создать", drop, command line, save.
 #include <QAction>
 #include <QCoreApplication>
 #include <QDragEnterEvent>

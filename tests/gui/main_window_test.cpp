@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QProgressBar>
 #include <QRegularExpression>
@@ -16,6 +17,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <fstream>
+#include <functional>
 #include <map>
 
 #include "fake_desktop.h"
@@ -187,7 +189,7 @@ TEST_F(MainWindowTest, ViewsOfTheActiveWindowActOnlyOnAWindowWithData) {
     }
 }
 
-// "Создать..." makes an empty statistics window with all its system buttons.
+// "Создать" makes an empty statistics window with all its system buttons.
 TEST_F(MainWindowTest, CreateMakesAnEmptyWindowWithItsSystemButtons) {
     auto window = StartMainWindow();
     Action(*window, "NCreate")->trigger();
@@ -354,6 +356,76 @@ TEST_F(MainWindowTest, CommandsCarryTheirShortcuts) {
         EXPECT_EQ(Action(*window, name)->shortcut(), QKeySequence(QString(keys))) << name;
     EXPECT_EQ(Action(*window, "TBOneDay")->toolTip(), "Прочитать статистику за последних 24 часа");
     EXPECT_EQ(window->netAddrSpin()->toolTip(), "Сетевой адрес");
+}
+
+// The captions of the menu bar and of every menu item, each with its letter (after "&"),
+// no letter twice in one menu.
+TEST_F(MainWindowTest, EveryMenuAndItemHasALetterOfItsOwn) {
+    auto window = StartMainWindow();
+    std::function<void(const QList<QAction*>&, const QString&)> check =
+        [&](const QList<QAction*>& actions, const QString& where) {
+            QStringList letters;
+            for (const QAction* action : actions) {
+                if (action->isSeparator()) continue;
+                const QString letter = QKeySequence::mnemonic(action->text()).toString();
+                EXPECT_FALSE(letter.isEmpty()) << where.toStdString() << ": " << action->text().toStdString();
+                EXPECT_FALSE(letters.contains(letter))
+                    << where.toStdString() << ": " << action->text().toStdString();
+                letters << letter;
+                if (action->menu()) check(action->menu()->actions(), action->text());
+            }
+        };
+    const QList<QAction*> bar = window->menuBar()->actions();
+    EXPECT_EQ(bar.size(), 6);
+    check(bar, "menu bar");
+}
+
+// Alt opens a menu with its letter on a Russian keyboard layout and with the Latin letter of
+// the same sound on a Latin one.
+TEST_F(MainWindowTest, AltWithTheLetterOpensTheMenuOnEitherLayout) {
+    auto window = StartMainWindow();
+    // Keys reach the window that has the focus.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    struct MenuKeys {
+        const char* caption;
+        Qt::Key cyrillic;
+        Qt::Key latin;
+    };
+    const MenuKeys menus[] = {{"&Файл", Qt::Key(0x0424), Qt::Key_F},
+                              {"&Статистика", Qt::Key(0x0421), Qt::Key_S},
+                              {"&Настройки", Qt::Key(0x041D), Qt::Key_N},
+                              {"&Дополнительно", Qt::Key(0x0414), Qt::Key_D},
+                              {"&Окна", Qt::Key(0x041E), Qt::Key_O},
+                              {"С&правка", Qt::Key(0x041F), Qt::Key_P}};
+    for (const MenuKeys& keys : menus) {
+        QMenu* menu = nullptr;
+        for (QAction* action : window->menuBar()->actions())
+            if (action->text() == QString::fromUtf8(keys.caption)) menu = action->menu();
+        ASSERT_NE(menu, nullptr) << keys.caption;
+        for (const Qt::Key key : {keys.cyrillic, keys.latin}) {
+            SCOPED_TRACE(std::string(keys.caption) + (key == keys.latin ? " latin" : " cyrillic"));
+            QTest::sendKeyEvent(QTest::Click, window.get(), key, QString(QChar(key)).toLower(),
+                                Qt::AltModifier);
+            EXPECT_TRUE(WaitFor([menu] { return menu->isVisible(); }, 2000));
+            menu->hide();
+            window->menuBar()->setActiveAction(nullptr);
+            EXPECT_TRUE(WaitFor([menu] { return !menu->isVisible(); }, 2000));
+        }
+    }
+}
+
+TEST_F(MainWindowTest, AnOpenMenuChoosesTheItemOfTheTypedLetter) {
+    auto window = StartMainWindow();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window.get(), Qt::Key_F, Qt::AltModifier);
+    QMenu* file = window->menuBar()->actions().first()->menu();
+    ASSERT_TRUE(WaitFor([file] { return file->isVisible(); }, 2000));
+    // "&Открыть...": the letter as a Russian layout types it.
+    QTest::sendKeyEvent(QTest::Click, file, Qt::Key(0x041E), QStringLiteral("о"), Qt::NoModifier);
+    EXPECT_TRUE(WaitFor([this] { return desktop.openFolders.size() == 1; }, 2000));
+    EXPECT_FALSE(file->isVisible());
 }
 
 }  // namespace

@@ -130,6 +130,8 @@ protected:
 
 private:
     void BuildMenus();
+    // A menu of the menu bar; latinLetter opens it with Alt on a Latin keyboard layout.
+    QMenu* AddMenu(const char* caption, char latinLetter);
     void BuildToolBar();
     void BuildStatusBar();
     QAction* Command(const char* name) const;

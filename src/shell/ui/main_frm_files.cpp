@@ -1,4 +1,4 @@
-// Statistics files of the main window: "Создать...", open, drop, command line and save.
+// Statistics files of the main window: "Создать", open, drop, command line and save.
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -76,7 +76,7 @@ void TMainFrm::ToolButtonOpenClick() {
         Desktop().OpenFileName(this, QString::fromStdString(folders_.data.string()),
                                QStringLiteral("Файлы статистики (*.Brena *.Orla);;Все файлы (*)"));
     if (path.isEmpty()) return;
-    // An empty window made by "Создать..." takes the file; one with data never does.
+    // An empty window made by "Создать" takes the file; one with data never does.
     TStatChildFrm* target = ActiveStatWindow();
     if (!target || target->hasData())
         target = NewStatWindow(StatCaption(path));
