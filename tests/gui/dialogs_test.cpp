@@ -212,6 +212,21 @@ TEST_F(DialogsTest, HiddenOptionsWriteTheirThreeSwitchesInOrder) {
     Find<QPushButton>(form, "bEditFile")->click();
     ASSERT_EQ(desktop.opened.size(), 1u);
     EXPECT_EQ(desktop.opened[0], QUrl::fromLocalFile(home.File("Quorlex.ini")));
+    EXPECT_TRUE(desktop.messages.empty());
+}
+
+// Without a program for the file (no xdg-open) the user learns where the file is.
+TEST_F(DialogsTest, EditByHandWithoutAnEditorNamesTheFileInABox) {
+    desktop.shellOpens = false;
+    auto window = StartMainWindow();
+    TFormHiddenOpt& form = *window->hiddenOptForm();
+    Find<QPushButton>(form, "bEditFile")->click();
+    ASSERT_EQ(desktop.messages.size(), 1u);
+    EXPECT_EQ(desktop.messages[0].kind, MessageKind::Warning);
+    EXPECT_EQ(desktop.messages[0].text,
+              "Не удалось запустить редактор для файла настроек. Откройте его в любом текстовом "
+              "редакторе:\n" +
+                  home.File("Quorlex.ini"));
 }
 
 // New hidden options reach the statistics windows that are open: the lines on show keep their

@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QTextBrowser>
 #include <QTest>
 #include <QToolButton>
 #include <fstream>
@@ -23,6 +24,7 @@
 #include "fake_desktop.h"
 #include "gui_support.h"
 #include "shell/ini_file.h"
+#include "shell/ui/help_form.h"
 #include "shell/ui/log_child_form.h"
 #include "shell/ui/result_form.h"
 #include "stats/ui/stat_child_frm.h"
@@ -317,13 +319,47 @@ TEST_F(MainWindowTest, WindowRectangleIsKeptBetweenRuns) {
     EXPECT_EQ(window->geometry(), rectangle);
 }
 
-TEST_F(MainWindowTest, HelpOpensTheHtmlBesideTheProgram) {
+// The help needs no program of the desktop: it opens in a window of the program's own.
+TEST_F(MainWindowTest, HelpOpensTheHtmlBesideTheProgramInAWindowOfItsOwn) {
+    desktop.shellOpens = false;
+    auto window = StartMainWindow();
+    EXPECT_EQ(Action(*window, "NHelp")->shortcut(), QKeySequence(Qt::Key_F1));
+    Action(*window, "NHelp")->trigger();
+    THelpForm* help = window->helpForm();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_TRUE(help->isWindow());
+    EXPECT_EQ(help->browser()->source(),
+              QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + "/Quorlex.html"));
+    EXPECT_EQ(help->windowTitle(), "Quorlex — справка");
+    EXPECT_TRUE(help->browser()->toPlainText().contains("Подключение к прибору"));
+    EXPECT_TRUE(desktop.opened.empty());
+    EXPECT_TRUE(desktop.messages.empty());
+
+    // Escape closes it; F1 again shows the same window.
+    QTest::keyClick(help, Qt::Key_Escape);
+    EXPECT_FALSE(help->isVisible());
+    Action(*window, "NHelp")->trigger();
+    EXPECT_EQ(window->helpForm(), help);
+    EXPECT_TRUE(help->isVisible());
+}
+
+// A web link of the help goes to the desktop; when nothing can open it, a box says so.
+TEST_F(MainWindowTest, AWebLinkOfTheHelpThatCannotBeOpenedIsTold) {
     auto window = StartMainWindow();
     Action(*window, "NHelp")->trigger();
+    THelpForm* help = window->helpForm();
+    ASSERT_NE(help, nullptr);
+    const QUrl site("https://example.org/quorlex");
+    emit help->browser()->anchorClicked(site);
     ASSERT_EQ(desktop.opened.size(), 1u);
-    EXPECT_EQ(desktop.opened[0],
-              QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + "/Quorlex.html"));
-    EXPECT_EQ(Action(*window, "NHelp")->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_EQ(desktop.opened[0], site);
+    EXPECT_TRUE(desktop.messages.empty());
+
+    desktop.shellOpens = false;
+    emit help->browser()->anchorClicked(site);
+    ASSERT_EQ(desktop.messages.size(), 1u);
+    EXPECT_EQ(desktop.messages[0].text, "Не удалось открыть ссылку https://example.org/quorlex");
 }
 
 TEST_F(MainWindowTest, TheWindowsMenuListsTheOpenChildWindows) {

@@ -46,7 +46,7 @@ public:
         return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
     }
 
-    void Open(const QUrl& url) override { QDesktopServices::openUrl(url); }
+    bool Open(const QUrl& url) override { return QDesktopServices::openUrl(url); }
 };
 
 RealDesktop realDesktop;
@@ -57,6 +57,10 @@ DesktopSide* current = &realDesktop;
 DesktopSide& Desktop() { return *current; }
 
 void SetDesktop(DesktopSide* side) { current = side ? side : &realDesktop; }
+
+void OpenOrTell(QWidget* parent, const QUrl& url, const QString& failure) {
+    if (!Desktop().Open(url)) Desktop().Message(parent, MessageKind::Warning, failure);
+}
 
 QString ApplicationTitle() {
     return QStringLiteral("Программа чтения статистики Vesko-Orla/Brena");

@@ -12,7 +12,6 @@
 #include <QScreen>
 #include <QSettings>
 #include <QSpinBox>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <clocale>
 
@@ -22,6 +21,7 @@
 #include "shell/ui/conn_par_form.h"
 #include "shell/ui/connection_text.h"
 #include "shell/ui/desktop.h"
+#include "shell/ui/help_form.h"
 #include "shell/ui/hidden_opt_form.h"
 #include "shell/ui/log_child_form.h"
 #include "shell/ui/tool_icons.h"
@@ -224,15 +224,14 @@ void TMainFrm::NConnectionClick() {
 void TMainFrm::NAboutClick() { about_->exec(); }
 
 void TMainFrm::NHelpClick() {
-    const QString folder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
-    QString help = folder + QStringLiteral("Quorlex.chm");
-    if (!QFileInfo::exists(help)) help = folder + QStringLiteral("Quorlex.html");
+    const QString help = QCoreApplication::applicationDirPath() + QStringLiteral("/Quorlex.html");
     if (!QFileInfo::exists(help)) {
         Desktop().Message(this, MessageKind::Error,
                           QStringLiteral("Невозможно открыть файл ") + help);
         return;
     }
-    Desktop().Open(QUrl::fromLocalFile(help));
+    if (!help_) help_ = new THelpForm(this);
+    help_->ShowFile(help);
 }
 
 void TMainFrm::TBBaseClick() {

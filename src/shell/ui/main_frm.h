@@ -34,6 +34,7 @@ class TFormHiddenOpt;
 class TFormSysNames;
 class TFormKarbo01;
 class TFormSignal;
+class THelpForm;
 class TLogChildForm;
 class TStatChildFrm;
 class TTestFrm;
@@ -112,6 +113,7 @@ public:
     TFormSysNames* sysNamesForm() const { return sysNames_; }
     TFormKarbo01* karboForm() const { return karbo_; }
     TFormSignal* signalForm() const { return signal_; }
+    THelpForm* helpForm() const { return help_; }
     TTestFrm* testFrm() const { return testFrm_; }
     TComTestForm* comTestForm() const { return comTest_; }
     QMdiArea* mdiArea() const { return mdi_; }
@@ -199,6 +201,7 @@ private:
     TFormKarbo01* karbo_ = nullptr;
     TComTestForm* comTest_ = nullptr;
     TFormSignal* signal_ = nullptr;
+    THelpForm* help_ = nullptr;  // made the first time the help is asked for
 
     std::unique_ptr<ReadJob> lastJob_;
 
