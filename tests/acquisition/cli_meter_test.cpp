@@ -183,6 +183,14 @@ TEST(CliRead, FailuresSayWhyAndExitNonZero) {
                       home.path());
     EXPECT_EQ(noPort.Wait(), 3);
     EXPECT_NE(noPort.err().find("Ошибка открытия порта COM1."), std::string::npos);
+    // The lines that continue the message carry its time stamp too.
+    const std::regex stamped("\\[\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d\\]  .*");
+    int continued = 0;
+    for (const std::string& l : Lines(noPort.err())) {
+        EXPECT_TRUE(std::regex_match(l, stamped)) << l;
+        continued += l.find("]  Дополнительная информация: ") != std::string::npos;
+    }
+    EXPECT_EQ(continued, 1) << noPort.err();
 
     for (const std::vector<std::string>& words :
          {std::vector<std::string>{"read", "--tcp", "127.0.0.1:1"},

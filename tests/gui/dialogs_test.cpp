@@ -69,11 +69,25 @@ TEST_F(DialogsTest, ConnectionDialogShowsTheSettings) {
     EXPECT_EQ(Find<QTabWidget>(form, "PageControl")->currentIndex(), 0);
     EXPECT_EQ(Find<QSpinBox>(form, "UDConnectTimeout")->value(), 45);
 
-    const QStringList help = Find<QPlainTextEdit>(form, "MemoHelp")->toPlainText().split('\n');
-    ASSERT_EQ(help.size(), 20);
-    EXPECT_EQ(help[0], "Краткая справка окна настроек");
-    EXPECT_EQ(help[2], "Задержки: на этой странице можно задать ");
-    EXPECT_EQ(help[19], "кнопкой \"Стандартные значения\".");
+    // The help breaks its sentences where the page ends, not in their middle.
+    auto* help = Find<QPlainTextEdit>(form, "MemoHelp");
+    EXPECT_EQ(help->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_EQ(help->toPlainText().split('\n'),
+              QStringList({"Краткая справка окна настроек", "",
+                           "Задержки: на этой странице можно задать пользовательские значения "
+                           "тайм-аутов для всех типов соединений.",
+                           "Все значения задержек вводятся в миллисекундах.", "",
+                           "Tb - максимально возможный временной интервал между двумя байтами в "
+                           "пакете данных;",
+                           "Tp - максимально возможный временной интервал между посылкой запроса "
+                           "на теплосчетчик и получением первого байта ответного пакета данных;",
+                           "N - число повторных попыток связи с прибором, при превышении которого "
+                           "выдается сообщение об ошибке.",
+                           "",
+                           "Значения параметров по умолчанию можно вернуть кнопкой "
+                           "\"Стандартные значения\"."}));
+    // "Модем" keeps to its button.
+    EXPECT_EQ(Find<QRadioButton>(form, "RBModem")->text(), "Модем");
 }
 
 TEST_F(DialogsTest, ConnectionOkWritesItsKeysInOrder) {

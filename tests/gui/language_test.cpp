@@ -50,7 +50,8 @@ TEST_F(LanguageTest, TheOpenDialogIsRussian) {
         dialog.reject();
     });
     window->ToolButtonOpenClick();
-    EXPECT_EQ(texts, QStringList({"Перейти к:", "&Имя файла:", "Типы файлов:", "&Открыть", "Отмена"}));
+    EXPECT_EQ(texts,
+              QStringList({"Перейти к:", "&Имя файла:", "Типы файлов:", "&Открыть", "Отмена"}));
 }
 
 TEST_F(LanguageTest, PickersShowRussianDatesAndARussianCalendar) {

@@ -14,8 +14,8 @@
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QSpinBox>
-#include <QTextBrowser>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolButton>
 #include <fstream>
 #include <functional>
@@ -404,7 +404,8 @@ TEST_F(MainWindowTest, EveryMenuAndItemHasALetterOfItsOwn) {
             for (const QAction* action : actions) {
                 if (action->isSeparator()) continue;
                 const QString letter = QKeySequence::mnemonic(action->text()).toString();
-                EXPECT_FALSE(letter.isEmpty()) << where.toStdString() << ": " << action->text().toStdString();
+                EXPECT_FALSE(letter.isEmpty())
+                    << where.toStdString() << ": " << action->text().toStdString();
                 EXPECT_FALSE(letters.contains(letter))
                     << where.toStdString() << ": " << action->text().toStdString();
                 letters << letter;
@@ -428,12 +429,10 @@ TEST_F(MainWindowTest, AltWithTheLetterOpensTheMenuOnEitherLayout) {
         Qt::Key cyrillic;
         Qt::Key latin;
     };
-    const MenuKeys menus[] = {{"&Файл", Qt::Key(0x0424), Qt::Key_F},
-                              {"&Статистика", Qt::Key(0x0421), Qt::Key_S},
-                              {"&Настройки", Qt::Key(0x041D), Qt::Key_N},
-                              {"&Дополнительно", Qt::Key(0x0414), Qt::Key_D},
-                              {"&Окна", Qt::Key(0x041E), Qt::Key_O},
-                              {"С&правка", Qt::Key(0x041F), Qt::Key_P}};
+    const MenuKeys menus[] = {
+        {"&Файл", Qt::Key(0x0424), Qt::Key_F},      {"&Статистика", Qt::Key(0x0421), Qt::Key_S},
+        {"&Настройки", Qt::Key(0x041D), Qt::Key_N}, {"&Дополнительно", Qt::Key(0x0414), Qt::Key_D},
+        {"&Окна", Qt::Key(0x041E), Qt::Key_O},      {"С&правка", Qt::Key(0x041F), Qt::Key_P}};
     for (const MenuKeys& keys : menus) {
         QMenu* menu = nullptr;
         for (QAction* action : window->menuBar()->actions())

@@ -14,8 +14,9 @@ QString UseRussianLanguage(QCoreApplication& application) {
     auto* translator = new QTranslator(&application);
     if (!translator->load(QStringLiteral("qtbase_ru"), folder)) {
         delete translator;
-        return QStringLiteral("Нет перевода Qt на русский язык: %1/qtbase_ru.qm (пакет "
-                              "qt6-translations-l10n)")
+        return QStringLiteral(
+                   "Нет перевода Qt на русский язык: %1/qtbase_ru.qm (пакет "
+                   "qt6-translations-l10n)")
             .arg(folder);
     }
     QCoreApplication::installTranslator(translator);
