@@ -235,12 +235,18 @@ TEST_F(MainWindowTest, DeliveredImagesGetTheirCaptionOrANumberedOne) {
     window->NCreateClick();  // "Статистика 1"
     window->DeliverStatistics(buffer.data(), Model::Orla, "Vesko-Orla № 12 - чтение");
     window->DeliverStatistics(buffer.data(), Model::Orla, "");
+    // A read names the file it saved: the title shows its name, the title's tip its folder.
+    const std::string saved = (home.path() / "Data" / "20070915-2026-12-13@03-24.Orla").string();
+    window->DeliverStatistics(buffer.data(), Model::Orla, "Статистика - " + saved);
     const QList<TStatChildFrm*> windows = StatWindows(*window);
-    ASSERT_EQ(windows.size(), 3);
+    ASSERT_EQ(windows.size(), 4);
     EXPECT_EQ(Caption(windows[0]), "Статистика 1");
     EXPECT_EQ(Caption(windows[1]), "Vesko-Orla № 12 - чтение");
+    EXPECT_EQ(TitleTip(windows[1]), "");
     EXPECT_EQ(Caption(windows[2]), "Статистика 3");
-    for (int w = 1; w < 3; ++w) {
+    EXPECT_EQ(Caption(windows[3]), "Статистика - 20070915-2026-12-13@03-24.Orla");
+    EXPECT_EQ(TitleTip(windows[3]), home.File("Data"));
+    for (int w = 1; w < 4; ++w) {
         EXPECT_TRUE(windows[w]->hasData());
         EXPECT_EQ(windows[w]->model().model(), Model::Orla);
         EXPECT_EQ(windows[w]->model().image().flash, image.flash);

@@ -150,7 +150,10 @@ private:
 
     // Child windows.
     QMdiSubWindow* AddChild(QWidget* child);
+    // caption "Статистика - " + the absolute path of a file shows the file's name, its folder
+    // in the title bar's tip.
     TStatChildFrm* NewStatWindow(const QString& caption);
+    void CaptionStatWindow(TStatChildFrm* window, const QString& caption);
     // The hidden options as the statistics windows take them.
     StatWindowSettings StatSettings() const;
     // Hidden options changed: every open statistics window uses them from its next fill.
@@ -161,7 +164,9 @@ private:
     void SubWindowActivated(QMdiSubWindow* window);
 
     // Files.
-    bool LoadInto(TStatChildFrm* window, const QString& path);
+    // The image of a statistics file; nothing, after a box that says why, when it cannot be
+    // read.
+    std::optional<StatImage> LoadStatistics(const QString& path);
     void OpenDroppedFile(const QString& path);
 
     // Jobs.

@@ -1,4 +1,5 @@
 // Statistics files of the main window: "Создать", open, drop, command line and save.
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -9,6 +10,7 @@
 
 #include "shell/ui/desktop.h"
 #include "shell/ui/main_frm.h"
+#include "shell/ui/title_tip.h"
 #include "stats/stat_file_save.h"
 #include "stats/ui/stat_child_frm.h"
 
@@ -18,7 +20,10 @@ namespace {
 
 std::string FileSystemName(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
-QString StatCaption(const QString& path) { return QStringLiteral("Статистика - ") + path; }
+// "Статистика - " + path: the caption of a window that shows a file.
+const QString kFileCaption = QStringLiteral("Статистика - ");
+
+QString StatCaption(const QString& path) { return kFileCaption + path; }
 
 }  // namespace
 
@@ -33,12 +38,22 @@ void TMainFrm::ApplyStatSettings() {
 
 TStatChildFrm* TMainFrm::NewStatWindow(const QString& caption) {
     auto* window = new TStatChildFrm(StatSettings());
-    window->setWindowTitle(caption);
     connect(window, &TStatChildFrm::closing, this, [this] { SetViewCommands(false); });
     connect(window, &TStatChildFrm::makeReport, this, [this, window] { MakeReport(*window); });
     AddChild(window);
+    CaptionStatWindow(window, caption);
     SetViewCommands(true);
     return window;
+}
+
+void TMainFrm::CaptionStatWindow(TStatChildFrm* window, const QString& caption) {
+    // A file's whole path would push its name out of the title bar: the title shows the
+    // name, the tip on the title bar the folder.
+    const QFileInfo file(caption.mid(kFileCaption.size()));
+    const bool namesFile = caption.startsWith(kFileCaption) && file.isAbsolute();
+    window->setWindowTitle(namesFile ? kFileCaption + file.fileName() : caption);
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+        SetTitleTip(frame, namesFile ? QDir::toNativeSeparators(file.absolutePath()) : QString());
 }
 
 TStatChildFrm* TMainFrm::ActiveStatWindow() const {
@@ -56,7 +71,7 @@ void TMainFrm::NCreateClick() {
     NewStatWindow(QStringLiteral("Статистика %1").arg(windowCounter_));
 }
 
-bool TMainFrm::LoadInto(TStatChildFrm* window, const QString& path) {
+std::optional<StatImage> TMainFrm::LoadStatistics(const QString& path) {
     StatImage image;
     const LoadResult result = LoadStatFile(FileSystemName(path), image);
     if (!result.ok()) {
@@ -65,10 +80,9 @@ bool TMainFrm::LoadInto(TStatChildFrm* window, const QString& path) {
                                     ? QString::fromStdString(CannotOpenMessage(path.toStdString()))
                                     : QString::fromStdString(WrongSizeMessage(path.toStdString()));
         Desktop().Message(this, MessageKind::Error, message);
-        return false;
+        return std::nullopt;
     }
-    window->Fill(std::move(image));
-    return true;
+    return image;
 }
 
 void TMainFrm::ToolButtonOpenClick() {
@@ -76,19 +90,23 @@ void TMainFrm::ToolButtonOpenClick() {
         Desktop().OpenFileName(this, QString::fromStdString(folders_.data.string()),
                                QStringLiteral("Файлы статистики (*.Brena *.Orla);;Все файлы (*)"));
     if (path.isEmpty()) return;
+    // A file that cannot be read leaves no empty window behind.
+    std::optional<StatImage> image = LoadStatistics(path);
+    if (!image) return;
     // An empty window made by "Создать" takes the file; one with data never does.
     TStatChildFrm* target = ActiveStatWindow();
     if (!target || target->hasData())
         target = NewStatWindow(StatCaption(path));
     else
-        target->setWindowTitle(StatCaption(path));
-    LoadInto(target, path);
+        CaptionStatWindow(target, StatCaption(path));
+    target->Fill(std::move(*image));
 }
 
 void TMainFrm::OpenDroppedFile(const QString& path) {
     const QFileInfo file(path);
     if (!file.isFile()) return;
-    LoadInto(NewStatWindow(StatCaption(path)), path);
+    if (std::optional<StatImage> image = LoadStatistics(path))
+        NewStatWindow(StatCaption(path))->Fill(std::move(*image));
 }
 
 void TMainFrm::OpenCommandLineFile(const QString& path) { OpenDroppedFile(path); }
