@@ -125,6 +125,7 @@ public:
     TStatChildFrm* ActiveStatWindow() const;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -149,7 +150,15 @@ private:
     KarboDelivery AdapterDelivery();
 
     // Child windows.
+    // The message log's height in its place along the bottom of the frame.
+    static constexpr int kLogHeight = 170;
     QMdiSubWindow* AddChild(QWidget* child);
+    // The log window's rectangle; an empty one when it is minimized or hidden.
+    QRect LogRectangle() const;
+    // The windows a cascade places: all but the log and the minimized ones, oldest first.
+    QList<QMdiSubWindow*> CascadeWindows() const;
+    // How far apart the windows of a cascade stand: the height of a title bar.
+    int CascadeStep() const;
     // caption "Статистика - " + the absolute path of a file shows the file's name, its folder
     // in the title bar's tip.
     TStatChildFrm* NewStatWindow(const QString& caption);

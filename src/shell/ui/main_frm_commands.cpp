@@ -10,9 +10,11 @@
 #include <QShortcut>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
-#include <algorithm>
 
+#include "shell/ui/child_layout.h"
+#include "shell/ui/log_child_form.h"
 #include "shell/ui/main_frm.h"
 #include "shell/ui/tool_icons.h"
 #include "stats/ui/stat_child_frm.h"
@@ -287,20 +289,37 @@ void TMainFrm::SubWindowActivated(QMdiSubWindow* window) {
 }
 
 QMdiSubWindow* TMainFrm::AddChild(QWidget* child) {
+    const QList<QMdiSubWindow*> cascade = CascadeWindows();
     QMdiSubWindow* window = mdi_->addSubWindow(child);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowIcon(MakeToolIcon(ToolIcon::Program));
     window->show();
-    // A new child opens wholly inside the frame, shrunk to it when it is larger.
+    // A new window opens whole at its own size, next in the cascade above the log when there
+    // is room, shrunk only to the frame.
     const QSize area = mdi_->viewport()->size();
-    if (area.width() > 0 && area.height() > 0) {
-        const QSize size = window->size().boundedTo(area);
-        const int x = std::clamp(window->x(), 0, area.width() - size.width());
-        const int y = std::clamp(window->y(), 0, area.height() - size.height());
-        window->setGeometry(x, y, size.width(), size.height());
-    }
+    if (child != log_ && !area.isEmpty())
+        window->setGeometry(CascadePlace(FreeArea(area, LogRectangle()), area,
+                                         window->sizeHint().expandedTo(window->size()),
+                                         int(cascade.size()), CascadeStep()));
     mdi_->setActiveSubWindow(window);
     return window;
+}
+
+QRect TMainFrm::LogRectangle() const {
+    if (!logWindow_ || logWindow_->isHidden() || logWindow_->isMinimized()) return {};
+    return logWindow_->geometry();
+}
+
+QList<QMdiSubWindow*> TMainFrm::CascadeWindows() const {
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* window : mdi_->subWindowList(QMdiArea::CreationOrder))
+        if (window != logWindow_ && !window->isMinimized() && !window->isHidden())
+            windows << window;
+    return windows;
+}
+
+int TMainFrm::CascadeStep() const {
+    return mdi_->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, mdi_);
 }
 
 void TMainFrm::FillWindowMenu() {
