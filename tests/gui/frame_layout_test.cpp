@@ -3,6 +3,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollBar>
+#include <QSettings>
+#include <QStyle>
 
 #include "fake_desktop.h"
 #include "gui_support.h"
@@ -18,6 +20,8 @@ namespace {
 class FrameLayoutTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A first start: no frame rectangle kept from an earlier run.
+        QSettings().clear();
         window = StartMainWindow();
         buffer = DeliveryBuffer(FixtureImage(Model::Brena, 20));
     }
@@ -50,11 +54,19 @@ TEST_F(FrameLayoutTest, TheFirstFrameHasRoomAndTheLogLiesAlongItsBottom) {
 
 // After F5 the statistics window stands whole above the log, which stays in view.
 TEST_F(FrameLayoutTest, ADeliveredStatisticsWindowLeavesTheLogInView) {
-    window->DeliverStatistics(buffer.data(), Model::Brena, "");
+    const std::string saved = (home.path() / "Data" / "00012345-2026-12-13@06-54.Brena").string();
+    window->DeliverStatistics(buffer.data(), Model::Brena, "Статистика - " + saved);
     QMdiSubWindow* stats = FrameOf(StatWindows(*window).value(0));
     ASSERT_NE(stats, nullptr);
     ExpectWhole(stats);
     EXPECT_FALSE(stats->geometry().intersects(LogFrame()->geometry()));
+    // Its title bar has room for the whole caption beside its icon and three buttons.
+    QFont bold = stats->font();
+    bold.setBold(true);
+    const int titleBar = stats->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, stats);
+    EXPECT_GE(stats->width(),
+              QFontMetrics(bold).horizontalAdvance("Статистика - 00012345-2026-12-13@06-54.Brena") +
+                  4 * titleBar);
 }
 
 // After F6 as well: the current readings whole, every row in view, the types unclipped, the

@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
+#include <algorithm>
 
 #include "shell/ui/desktop.h"
 #include "shell/ui/main_frm.h"
@@ -52,8 +53,17 @@ void TMainFrm::CaptionStatWindow(TStatChildFrm* window, const QString& caption) 
     const QFileInfo file(caption.mid(kFileCaption.size()));
     const bool namesFile = caption.startsWith(kFileCaption) && file.isAbsolute();
     window->setWindowTitle(namesFile ? kFileCaption + file.fileName() : caption);
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
-        SetTitleTip(frame, namesFile ? QDir::toNativeSeparators(file.absolutePath()) : QString());
+    auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    if (!frame) return;
+    SetTitleTip(frame, namesFile ? QDir::toNativeSeparators(file.absolutePath()) : QString());
+    // Wide enough for the whole caption where the frame has room: the caption in bold, and
+    // the icon and buttons of the title bar beside it.
+    QFont bold = frame->font();
+    bold.setBold(true);
+    const int wanted =
+        QFontMetrics(bold).horizontalAdvance(window->windowTitle()) + 5 * CascadeStep();
+    const int room = mdi_->viewport()->width() - frame->x();
+    if (frame->width() < wanted) frame->resize(std::min(wanted, room), frame->height());
 }
 
 TStatChildFrm* TMainFrm::ActiveStatWindow() const {
