@@ -192,16 +192,22 @@ TEST(CliRead, FailuresSayWhyAndExitNonZero) {
     }
     EXPECT_EQ(continued, 1) << noPort.err();
 
-    for (const std::vector<std::string>& words :
-         {std::vector<std::string>{"read", "--tcp", "127.0.0.1:1"},
-          {"read", "--all", "--last", "1", "1"},
-          {"read", "--range", "32.01.08", "01.02.08"},
-          {"read", "--all", "--tcp", "nocolon"},
-          {"search", "--modem", "--phone", "1"},
-          {"current", "--bogus"}}) {
+    // A wrong call says what is wrong, then how the command is called.
+    const std::pair<std::vector<std::string>, std::string> wrongCalls[] = {
+        {{"read", "--tcp", "127.0.0.1:1"}, "укажите одно из: --all, --last ЧАСОВ СУТОК, --range С ПО"},
+        {{"read", "--all", "--last", "1", "1"},
+         "укажите одно из: --all, --last ЧАСОВ СУТОК, --range С ПО"},
+        {{"read", "--range", "32.01.08", "01.02.08"}, "неверная дата в --range: 32.01.08"},
+        {{"read", "--all", "--tcp", "nocolon"}, "ожидается АДРЕС:ПОРТ: nocolon"},
+        {{"search", "--modem", "--phone", "1"},
+         "Ошибка: Для модемных соединений данная функция не поддерживается"},
+        {{"current", "--bogus"}, "неизвестный параметр: --bogus"}};
+    for (const auto& [words, problem] : wrongCalls) {
         CliProcess usage(words, home.path());
         EXPECT_EQ(usage.Wait(), 2) << words[1];
-        EXPECT_NE(usage.err(), "");
+        EXPECT_NE(usage.err().find(problem + "\nИспользование: quorlex-cli " + words[0] + " "),
+                  std::string::npos)
+            << usage.err();
     }
 }
 
