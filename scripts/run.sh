@@ -9,8 +9,8 @@
 set -eu
 
 build_dir=${1:-build}
-sim="$build_dir/sim/simulator/quorlex-sim"
-gui="$build_dir/apps/gui/quorlex"
+sim="$build_dir/bin/quorlex-sim"
+gui="$build_dir/bin/quorlex"
 for program in "$sim" "$gui"; do
     if [ ! -x "$program" ]; then
         echo "Не собрана программа $program: выполните make build." >&2

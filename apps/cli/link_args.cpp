@@ -1,6 +1,7 @@
 #include "link_args.h"
 
 #include <charconv>
+#include <filesystem>
 
 #include "shell/read_order.h"
 
@@ -38,7 +39,8 @@ void ApplyLinkArgs(ReadRequest& request, const AppSettings& settings, const Link
     if (link.phone) line.dial.phoneNo = *link.phone;
     if (link.pulse) line.dial.pulseDial = true;
     if (link.address) request.address = std::uint8_t(*link.address);
-    if (link.dataDir) request.dataFolder = *link.dataDir;
+    // The file's path is printed whole, wherever the command was run from.
+    if (link.dataDir) request.dataFolder = std::filesystem::absolute(*link.dataDir);
     SetLinkType(line, settings, type);
 }
 

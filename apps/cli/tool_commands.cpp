@@ -47,7 +47,7 @@ std::optional<ToolArgs> ParseToolArgs(const std::vector<std::string>& args, bool
     }
     const ProgramFolders folders = LocateProgramFolders();
     ToolArgs tool{ReadAppSettings(IniFile(folders.settingsFile)), folders.data, link};
-    if (link.dataDir) tool.dataFolder = *link.dataDir;
+    if (link.dataDir) tool.dataFolder = std::filesystem::absolute(*link.dataDir);
     return tool;
 }
 

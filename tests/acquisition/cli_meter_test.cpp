@@ -77,6 +77,21 @@ TEST(CliRead, SavesTheFileAndPrintsItsPath) {
     EXPECT_NE(log.back().find("Статистика сохранена в файл " + out.back()), std::string::npos);
 }
 
+// A relative data folder is taken from where the command runs; the printed path is whole,
+// so that it can be pasted anywhere.
+TEST(CliRead, PrintsTheWholePathOfAFileInARelativeFolder) {
+    MeterLine line(Wire::Tcp, {SimMeter(7, SmallBrena())});
+    TempDir home;
+    CliProcess cli({"read", "--tcp", Tcp(line), "--address", "7", "--last", "2", "0",
+                    "--data-dir", "saved"},
+                   home.path());
+    ASSERT_EQ(cli.Wait(), 0) << cli.err();
+    const std::vector<std::string> out = Lines(cli.out());
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].rfind((home.path() / "saved").string() + "/00012345-", 0), 0u) << out[0];
+    EXPECT_TRUE(std::filesystem::exists(out[0]));
+}
+
 TEST(CliRead, TakesTheLinkFromTheSettingsFile) {
     MeterConfig config = fixtures::DefaultOrla();
     fixtures::SetRunningDays(config, 2);
