@@ -7,6 +7,7 @@
 #include "shell/ui/russian_language.h"
 
 int main(int argc, char* argv[]) {
+    quorlex::PrepareRussianDates();
     QApplication application(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Quorlex"));
     QCoreApplication::setApplicationName(QStringLiteral("Quorlex"));

@@ -113,6 +113,9 @@ TEST_F(FrameLayoutTest, ArrangingKeepsTheLogReadableAndEachWindowWhole) {
         // A cascade: no window hides another's title bar.
         for (int j = 0; j < i; ++j) EXPECT_NE(others[i]->pos(), others[j]->pos());
     }
+    // The window in front before stays in front.
+    EXPECT_EQ(window->mdiArea()->currentSubWindow(), others.last());
+    EXPECT_EQ(window->mdiArea()->subWindowList(QMdiArea::StackingOrder).last(), others.last());
     // A minimized log comes back too.
     LogFrame()->showMinimized();
     Action(*window, "N8")->trigger();

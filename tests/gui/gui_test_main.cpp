@@ -13,6 +13,8 @@
 #include "shell/ui/russian_language.h"
 
 int main(int argc, char** argv) {
+    // As the program starts, before anything asks the system's locale.
+    quorlex::PrepareRussianDates();
     const std::filesystem::path store =
         std::filesystem::temp_directory_path() / ("quorlex-gui-store-" + std::to_string(getpid()));
     std::filesystem::create_directories(store);

@@ -5,6 +5,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QToolButton>
@@ -52,6 +53,12 @@ TEST_F(LanguageTest, TheOpenDialogIsRussian) {
     window->ToolButtonOpenClick();
     EXPECT_EQ(texts,
               QStringList({"Перейти к:", "&Имя файла:", "Типы файлов:", "&Открыть", "Отмена"}));
+}
+
+// The file dialogs' lists take their dates from the system's locale.
+TEST_F(LanguageTest, TheSystemsDatesAreRussian) {
+    EXPECT_EQ(QLocale::system().toString(QDate(2026, 12, 13), QLocale::ShortFormat), "13.12.2026");
+    EXPECT_EQ(QLocale::system().standaloneMonthName(12), "декабрь");
 }
 
 TEST_F(LanguageTest, PickersShowRussianDatesAndARussianCalendar) {

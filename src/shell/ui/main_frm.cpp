@@ -260,7 +260,8 @@ void TMainFrm::N8Click() {
         logWindow_->showNormal();
         logWindow_->setGeometry(LogPlace(mdi_->viewport()->size(), kLogHeight));
     }
-    QMdiSubWindow* active = mdi_->activeSubWindow();
+    // The window in front stays in front.
+    QMdiSubWindow* active = mdi_->currentSubWindow();
     const QRect free = FreeArea(mdi_->viewport()->size(), LogRectangle());
     // Here a window larger than the free part is shrunk to it: the log stays in view.
     int index = 0;
@@ -269,7 +270,10 @@ void TMainFrm::N8Click() {
             CascadePlace(free, free.size(), window->size(), index++, CascadeStep()));
         window->raise();
     }
-    if (active) mdi_->setActiveSubWindow(active);
+    if (active) {
+        active->raise();
+        mdi_->setActiveSubWindow(active);
+    }
 }
 
 }  // namespace quorlex

@@ -7,6 +7,8 @@
 
 namespace quorlex {
 
+void PrepareRussianDates() { qputenv("LC_TIME", "ru_RU.UTF-8"); }
+
 QString UseRussianLanguage(QCoreApplication& application) {
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     // Debian ships the toolkit's translations in qt6-translations-l10n.
