@@ -3,7 +3,7 @@
 # Does nothing when they are all present; needs root otherwise.
 set -e
 PACKAGES="g++ cmake ninja-build make pkg-config libgtest-dev libbenchmark-dev
-qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev libgl-dev xvfb xauth fonts-dejavu-core
+qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n libgl-dev xvfb xauth fonts-dejavu-core
 libreoffice-calc libreoffice-dev"
 
 missing=""

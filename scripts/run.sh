@@ -5,12 +5,13 @@
 #   sh scripts/run.sh BUILD_DIR
 #
 # The program keeps its settings, "Data" and "logs" in BUILD_DIR/run-home (QUORLEX_HOME), so
-# the reads of the demonstration stay apart from a real installation.
+# the reads of the demonstration stay apart from a real installation. Its "Quorlex.ini" lives
+# on from one start to the next: the simulator sets only the link to itself in it.
 set -eu
 
 build_dir=${1:-build}
-sim="$build_dir/sim/simulator/quorlex-sim"
-gui="$build_dir/apps/gui/quorlex"
+sim="$build_dir/bin/quorlex-sim"
+gui="$build_dir/bin/quorlex"
 for program in "$sim" "$gui"; do
     if [ ! -x "$program" ]; then
         echo "Не собрана программа $program: выполните make build." >&2
@@ -28,7 +29,8 @@ ln -sfn "$(cd "$build_dir" && pwd)/Templates" "$QUORLEX_HOME/Templates"
 endpoints="$QUORLEX_HOME/simulator.endpoints"
 rm -f "$endpoints"
 mkfifo "$endpoints"
-"$sim" --tcp 0 --meter 1:brena --serial 12345 --days 60 --clock now >"$endpoints" &
+"$sim" --tcp 0 --meter 1:brena --serial-number 12345 --days 60 --clock now \
+    --settings "$QUORLEX_HOME/Quorlex.ini" >"$endpoints" &
 sim_pid=$!
 trap 'kill "$sim_pid" 2>/dev/null || true; rm -f "$endpoints"' EXIT INT TERM
 exec 3<"$endpoints"
@@ -41,20 +43,7 @@ while read -r kind address <&3; do
 done
 [ -n "$port" ] || { echo "Имитатор прибора не запустился." >&2; exit 1; }
 
-# The link of the demonstration: TCP/IP to the simulator, meter address 1.
-cat >"$QUORLEX_HOME/Quorlex.ini" <<INI
-[Settings]
-ConnectMode=2
-IPAddress=127.0.0.1
-IPPort=$port
-NetAddress=1
-[Ethernet]
-ByteConst=100
-PacketConst=500
-PacketRetry=5
-INI
-
-echo "Имитатор Vesko-Brena № 00012345 (60 суток архива по сегодняшний день): TCP 127.0.0.1:$port, сетевой адрес 1"
+echo "Имитатор: TCP 127.0.0.1:$port, 60 суток архива по сегодняшний день; Quorlex.ini в $QUORLEX_HOME указывает на него"
 echo "Quorlex: F5 - прочитать статистику, F6 - текущие показания."
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
     echo "Нет дисплея: Quorlex запущен на виртуальном экране (xvfb-run)."

@@ -17,11 +17,19 @@ inline constexpr int kDeviceError = 3;  // the meter could not be read, or the r
 inline constexpr int kOutputError = 4;  // what was printed did not reach its destination
 inline constexpr int kReportError = 5;  // the spreadsheet engine could not make the report
 
+// What the usage of a command explains below its line.
+enum class UsageNote {
+    File,  // how a statistics file's model is told
+    Line,  // the words of a line to a meter (ЛИНИЯ)
+    Port,  // the words of a COM port (ПОРТ)
+};
+
 struct Command {
     std::string_view name;
     std::string_view usage;  // arguments and what the command prints
-    // args are the words after the command's name; a usage error returns kUsageError without
-    // printing, and main prints the usage text.
+    UsageNote note;
+    // args are the words after the command's name; a usage error says on err what is wrong, in
+    // a line of its own, and returns kUsageError; main then prints the command's usage.
     int (*run)(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 };
 

@@ -8,9 +8,9 @@
 namespace quorlex::cli {
 
 int RunDays(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const auto options = ParseOptions(args, {"area"}, {"hide-first"});
+    const auto options = ParseOptions(args, {"area"}, {"hide-first"}, err);
     if (!options) return kUsageError;
-    const auto area = ParseArea(options->values.at("area"));
+    const auto area = ParseArea(options->values.at("area"), "неизвестная область", err);
     if (!area) return kUsageError;
     auto image = LoadImage(options->file, err);
     if (!image) return kFileError;

@@ -25,7 +25,7 @@ std::string SystemJson(int number, const SystemInfo& sys) {
 }  // namespace
 
 int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const auto options = ParseOptions(args, {}, {"old-brena"});
+    const auto options = ParseOptions(args, {}, {"old-brena"}, err);
     if (!options) return kUsageError;
     const auto image = LoadImage(options->file, err);
     if (!image) return kFileError;

@@ -1,6 +1,7 @@
 #include "link_args.h"
 
 #include <charconv>
+#include <filesystem>
 
 #include "shell/read_order.h"
 
@@ -38,7 +39,8 @@ void ApplyLinkArgs(ReadRequest& request, const AppSettings& settings, const Link
     if (link.phone) line.dial.phoneNo = *link.phone;
     if (link.pulse) line.dial.pulseDial = true;
     if (link.address) request.address = std::uint8_t(*link.address);
-    if (link.dataDir) request.dataFolder = *link.dataDir;
+    // The file's path is printed whole, wherever the command was run from.
+    if (link.dataDir) request.dataFolder = std::filesystem::absolute(*link.dataDir);
     SetLinkType(line, settings, type);
 }
 
@@ -67,7 +69,7 @@ std::optional<MeterArgs> ParseMeterArgs(const std::vector<std::string>& args, bo
     };
     const auto value = [&](const std::string& option) -> std::optional<std::string> {
         if (i + 1 >= args.size()) {
-            error = "Не задано значение " + option;
+            error = "не задано значение параметра " + option;
             return std::optional<std::string>{};
         }
         return std::optional<std::string>{args[++i]};
@@ -79,7 +81,7 @@ std::optional<MeterArgs> ParseMeterArgs(const std::vector<std::string>& args, bo
             if (!text) return std::nullopt;
             const std::string digits = text->starts_with("COM") ? text->substr(3) : *text;
             link.comPort = Number<int>(digits, 1, 255);
-            if (!link.comPort) return fail("Неверный COM-порт: " + *text);
+            if (!link.comPort) return fail("неверный COM-порт: " + *text + " (COM1..COM255)");
         } else if (word == "--device") {
             auto text = value(word);
             if (!text) return std::nullopt;
@@ -88,15 +90,15 @@ std::optional<MeterArgs> ParseMeterArgs(const std::vector<std::string>& args, bo
             auto text = value(word);
             if (!text) return std::nullopt;
             link.baud = Number<std::int32_t>(*text, 1, 4000000);
-            if (!link.baud) return fail("Неверная скорость: " + *text);
+            if (!link.baud) return fail("неверная скорость: " + *text);
         } else if (word == "--tcp") {
             auto text = value(word);
             if (!text) return std::nullopt;
             const auto colon = text->rfind(':');
-            if (colon == std::string::npos) return fail("Ожидается АДРЕС:ПОРТ: " + *text);
+            if (colon == std::string::npos) return fail("ожидается АДРЕС:ПОРТ: " + *text);
             link.tcpHost = text->substr(0, colon);
             link.tcpPort = Number<std::uint16_t>(text->substr(colon + 1), 1, 65535);
-            if (!link.tcpPort) return fail("Неверный TCP порт: " + *text);
+            if (!link.tcpPort) return fail("неверный TCP-порт: " + *text + " (от 1 до 65535)");
         } else if (word == "--modem") {
             link.modem = true;
         } else if (word == "--phone") {
@@ -109,7 +111,7 @@ std::optional<MeterArgs> ParseMeterArgs(const std::vector<std::string>& args, bo
             auto text = value(word);
             if (!text) return std::nullopt;
             link.address = Number<int>(*text, 0, 255);
-            if (!link.address) return fail("Неверный сетевой адрес: " + *text);
+            if (!link.address) return fail("неверный сетевой адрес: " + *text + " (от 0 до 255)");
         } else if (word == "--data-dir") {
             auto text = value(word);
             if (!text) return std::nullopt;
@@ -119,20 +121,20 @@ std::optional<MeterArgs> ParseMeterArgs(const std::vector<std::string>& args, bo
             selection.ReadAll = true;
         } else if (withSelection && word == "--last") {
             ++selections;
-            if (i + 2 >= args.size()) return fail("--last ЧАСОВ СУТОК");
+            if (i + 2 >= args.size()) return fail("после --last ожидаются ЧАСОВ СУТОК");
             const auto hours = Number<std::int32_t>(args[i + 1], 0, 100000);
             const auto days = Number<std::int32_t>(args[i + 2], 0, 100000);
-            if (!hours || !days) return fail("--last ЧАСОВ СУТОК");
+            if (!hours || !days) return fail("после --last ожидаются числа ЧАСОВ СУТОК");
             i += 2;
             selection.ReadLast = true;
             selection.HourCount = *hours;
             selection.DayCount = *days;
         } else if (withSelection && word == "--range") {
             ++selections;
-            if (i + 2 >= args.size()) return fail("--range ДД.ММ.ГГ ДД.ММ.ГГ");
+            if (i + 2 >= args.size()) return fail("после --range ожидаются две даты ДД.ММ.ГГ");
             const auto from = ParseShortDate(args[i + 1]);
             const auto to = ParseShortDate(args[i + 2]);
-            if (!from || !to) return fail("Неверная дата в --range");
+            if (!from || !to) return fail("неверная дата в --range: " + args[i + (from ? 2 : 1)]);
             i += 2;
             selection.ReadRange = true;
             selection.RangeFrom = *from;
@@ -142,18 +144,18 @@ std::optional<MeterArgs> ParseMeterArgs(const std::vector<std::string>& args, bo
             (word == "--hourly" ? selection.ReadHours
                                 : word == "--daily" ? selection.ReadDays : selection.ReadMonths) = true;
         } else {
-            return fail("Неизвестный параметр: " + word);
+            return fail("неизвестный параметр: " + word);
         }
     }
     if ((link.comPort ? 1 : 0) + (link.device ? 1 : 0) + (link.tcpHost ? 1 : 0) > 1)
-        return fail("Укажите одну линию: --serial, --device или --tcp");
+        return fail("укажите одну линию: --serial, --device или --tcp");
     if (link.modem && link.tcpHost)
-        return fail("Модем подключается к COM-порту, не к TCP/IP");
+        return fail("модем подключается к COM-порту, не к TCP/IP");
     if (!withSelection) return result;
     if (selections != 1)
-        return fail("Укажите одно из: --all, --last ЧАСОВ СУТОК, --range С ПО");
+        return fail("укажите одно из: --all, --last ЧАСОВ СУТОК, --range С ПО");
     if (areaGiven && !selection.ReadRange)
-        return fail("--hourly, --daily, --monthly относятся к --range");
+        return fail("--hourly, --daily и --monthly относятся к --range");
     if (selection.ReadAll || selection.ReadLast || !areaGiven)
         selection.ReadHours = selection.ReadDays = selection.ReadMonths = true;
     if (selection.ReadRange && selection.RangeTo < selection.RangeFrom)

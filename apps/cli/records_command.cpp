@@ -30,19 +30,15 @@ std::string RecordJson(int position, std::uint32_t offset, const std::uint8_t* s
            ",\"timeInc\":" + JsonArray(v.timeInc) + ",\"flags\":" + JsonString(v.flagsText) + "}";
 }
 
-std::optional<int> ParseSystem(const std::string& text) {
-    if (text.size() != 1 || text[0] < '1' || text[0] > '0' + kMaxSystems) return std::nullopt;
-    return text[0] - '0';
-}
-
 }  // namespace
 
 int RunRecords(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const auto options = ParseOptions(args, {"area", "system"}, {"old-brena"});
+    const auto options = ParseOptions(args, {"area", "system"}, {"old-brena"}, err);
     if (!options) return kUsageError;
-    const auto dataType = ParseArea(options->values.at("area"));
-    const auto system = ParseSystem(options->values.at("system"));
-    if (!dataType || !system) return kUsageError;
+    const auto dataType = ParseArea(options->values.at("area"), "неизвестная область", err);
+    if (!dataType) return kUsageError;
+    const auto system = ParseSystemNumber("system", options->values.at("system"), err);
+    if (!system) return kUsageError;
     const auto image = LoadImage(options->file, err);
     if (!image) return kFileError;
 

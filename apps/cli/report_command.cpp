@@ -20,14 +20,11 @@ namespace {
 const std::set<std::string> kOptional = {"day", "from", "to", "abonent", "address"};
 const std::set<std::string> kFlags = {"hide-first", "no-pressure"};
 
-std::optional<Date> ParseDate(const std::string& text) {
+std::optional<Date> ParseDate(const std::string& text, std::ostream& err) {
     const auto key = ParseShortDate(text);
-    return key ? StampToDate(*key) : std::nullopt;
-}
-
-std::optional<int> ParseSystemNumber(const std::string& text) {
-    if (text.size() != 1 || text[0] < '1' || text[0] > '0' + kMaxSystems) return std::nullopt;
-    return text[0] - '0';
+    const auto date = key ? StampToDate(*key) : std::nullopt;
+    if (!date) err << "неверная дата: " << text << " (ДД.ММ.ГГ)\n";
+    return date;
 }
 
 // The settings a report reads: the defaults, with what the options stand in for.
@@ -50,9 +47,10 @@ struct PreparedReport {
 
 std::optional<PreparedReport> Prepare(const Options& options, std::ostream& err, int& code) {
     code = kUsageError;
-    const auto type = ParseArea(options.values.at("type"));
-    const auto system = ParseSystemNumber(options.values.at("system"));
-    if (!type || !system) return std::nullopt;
+    const auto type = ParseArea(options.values.at("type"), "неизвестный тип отчета", err);
+    if (!type) return std::nullopt;
+    const auto system = ParseSystemNumber("system", options.values.at("system"), err);
+    if (!system) return std::nullopt;
     const bool hourly = *type == DataType::Hourly;
     const auto value = [&](const char* name) -> std::optional<std::string> {
         const auto found = options.values.find(name);
@@ -60,11 +58,17 @@ std::optional<PreparedReport> Prepare(const Options& options, std::ostream& err,
     };
     // An hourly report is of one day, the others of a period.
     if (hourly != value("day").has_value() || hourly == value("from").has_value() ||
-        hourly == value("to").has_value())
+        hourly == value("to").has_value()) {
+        err << (hourly ? "часовой отчет - за сутки: укажите --day ДД.ММ.ГГ без --from и --to"
+                       : "суточный и месячный отчеты - за период: укажите --from ДД.ММ.ГГ и "
+                         "--to ДД.ММ.ГГ без --day")
+            << '\n';
         return std::nullopt;
-    const auto begin = ParseDate(*value(hourly ? "day" : "from"));
-    const auto end = ParseDate(*value(hourly ? "day" : "to"));
-    if (!begin || !end) return std::nullopt;
+    }
+    const auto begin = ParseDate(*value(hourly ? "day" : "from"), err);
+    if (!begin) return std::nullopt;
+    const auto end = ParseDate(*value(hourly ? "day" : "to"), err);
+    if (!end) return std::nullopt;
 
     auto image = LoadImage(options.file, err);
     if (!image) {
@@ -123,7 +127,7 @@ private:
 int RunReportCells(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::set<std::string> optional = kOptional;
     optional.insert("out");
-    const auto options = ParseOptions(args, {"type", "system"}, kFlags, optional);
+    const auto options = ParseOptions(args, {"type", "system"}, kFlags, err, optional);
     if (!options) return kUsageError;
     int code = kOk;
     const auto prepared = Prepare(*options, err, code);
@@ -136,10 +140,13 @@ int RunReportCells(const std::vector<std::string>& args, std::ostream& out, std:
 }
 
 int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const auto options = ParseOptions(args, {"type", "system", "out"}, kFlags, kOptional);
+    const auto options = ParseOptions(args, {"type", "system", "out"}, kFlags, err, kOptional);
     if (!options) return kUsageError;
     const std::filesystem::path path = options->values.at("out");
-    if (!DocumentFormatOf(path)) return kUsageError;
+    if (!DocumentFormatOf(path)) {
+        err << "неизвестный вид документа: " << path.string() << " (.xlsx, .xls, .ods или .pdf)\n";
+        return kUsageError;
+    }
     int code = kOk;
     const auto prepared = Prepare(*options, err, code);
     if (!prepared) return code;

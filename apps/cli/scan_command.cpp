@@ -8,7 +8,7 @@
 namespace quorlex::cli {
 
 int RunScan(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const auto options = ParseOptions(args, {}, {});
+    const auto options = ParseOptions(args, {}, {}, err);
     if (!options) return kUsageError;
     const auto image = LoadImage(options->file, err);
     if (!image) return kFileError;

@@ -11,16 +11,6 @@ namespace {
 constexpr int kBarWidth = 30;
 constexpr int kProgressSteps = 8;
 
-// Messages carry Windows line breaks; a terminal wants plain ones.
-std::string PlainLines(std::string text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-        out += text[i];
-    }
-    return out;
-}
-
 }  // namespace
 
 std::string LogLine(const std::string& text) {
@@ -29,7 +19,19 @@ std::string LogLine(const std::string& text) {
     localtime_r(&now, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "[%d.%m.%Y %H:%M:%S]  ", &local);
-    return stamp + PlainLines(text);
+    // A message of several lines ("...\r\nДополнительная информация: ...") gets the stamp on
+    // each of them, and the plain line ends of a terminal.
+    std::string lines;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty()) lines += (lines.empty() ? "" : "\n") + std::string(stamp) + line;
+        start = end + 1;
+    }
+    return lines.empty() ? stamp : lines;
 }
 
 TerminalObserver::TerminalObserver(std::ostream& log, bool progressBar)

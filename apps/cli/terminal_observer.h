@@ -54,7 +54,8 @@ private:
     std::vector<std::string> lines_;
 };
 
-// "[dd.MM.yyyy HH:mm:ss]  text": a line of the message log.
+// "[dd.MM.yyyy HH:mm:ss]  text": a line of the message log; each line of a text of several
+// lines stamped so.
 std::string LogLine(const std::string& text);
 
 }  // namespace quorlex::cli

@@ -41,13 +41,13 @@ std::optional<ToolArgs> ParseToolArgs(const std::vector<std::string>& args, bool
     const LinkArgs& link = parsed->link;
     if (link.tcpHost || link.modem || link.phone || link.pulse || link.address ||
         (link.baud && !withBaud) || (link.dataDir && !withDataDir)) {
-        err << "Параметры линии здесь: --serial COMn или --device ПУТЬ"
+        err << "параметры линии здесь: --serial COMn или --device ПУТЬ"
             << (withBaud ? ", --baud N" : "") << (withDataDir ? ", --data-dir ПАПКА" : "") << '\n';
         return std::nullopt;
     }
     const ProgramFolders folders = LocateProgramFolders();
     ToolArgs tool{ReadAppSettings(IniFile(folders.settingsFile)), folders.data, link};
-    if (link.dataDir) tool.dataFolder = *link.dataDir;
+    if (link.dataDir) tool.dataFolder = std::filesystem::absolute(*link.dataDir);
     return tool;
 }
 
@@ -117,12 +117,15 @@ private:
 }  // namespace
 
 int RunAdapter(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.empty() || (args[0] != "list" && args[0] != "read")) return kUsageError;
+    if (args.empty() || (args[0] != "list" && args[0] != "read")) {
+        err << "укажите list или read\n";
+        return kUsageError;
+    }
     const bool read = args[0] == "read";
     std::vector<std::string> words(args.begin() + 1, args.end());
     const auto numbers = TakeFileNumbers(words);
     if (!numbers || (read && numbers->empty()) || (!read && !numbers->empty())) {
-        err << "Номера файлов адаптера: от 1 до 255\n";
+        err << (read ? "номера файлов адаптера: от 1 до 255" : "у list нет номеров файлов") << '\n';
         return kUsageError;
     }
     const auto tool = ParseToolArgs(words, false, read, err);
@@ -161,8 +164,12 @@ int RunGsm(const std::vector<std::string>& args, std::ostream& out, std::ostream
 }
 
 int RunPorts(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (!args.empty()) {
+        err << "у команды ports нет параметров\n";
+        return kUsageError;
+    }
     const auto tool = ParseToolArgs(args, false, false, err);
-    if (!tool || !args.empty()) return kUsageError;
+    if (!tool) return kUsageError;
     for (const PortProbe& probe : ProbeComPorts(tool->settings))
         out << probe.hint << " (" << probe.device << ")\n";
     return kOk;

@@ -12,26 +12,18 @@
 
 namespace quorlex::cli {
 
-namespace {
-
-std::optional<int> ParseIndex(const std::string& text) {
-    if (text.size() != 1 || text[0] < '1' || text[0] > '0' + kMaxSystems) return std::nullopt;
-    return text[0] - '0';
-}
-
-}  // namespace
-
 int RunTable(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const auto options = ParseOptions(args, {"area", "index"}, {});
+    const auto options = ParseOptions(args, {"area", "index"}, {}, err);
     if (!options) return kUsageError;
-    const auto dataType = ParseArea(options->values.at("area"));
-    const auto index = ParseIndex(options->values.at("index"));
-    if (!dataType || !index) return kUsageError;
+    const auto dataType = ParseArea(options->values.at("area"), "неизвестная область", err);
+    if (!dataType) return kUsageError;
+    const auto index = ParseSystemNumber("index", options->values.at("index"), err);
+    if (!index) return kUsageError;
     const auto image = LoadImage(options->file, err);
     if (!image) return kFileError;
     // The window offers no buttons past the model's indexes.
     if (*index > StatTableIndexCount(image->model)) {
-        err << "Индекс " << *index << " недоступен для " << ModelName(image->model) << " (1.."
+        err << "индекс " << *index << " недоступен для " << ModelName(image->model) << " (1.."
             << StatTableIndexCount(image->model) << ")\n";
         return kUsageError;
     }
@@ -45,7 +37,7 @@ namespace {
 template <class Decode>
 int RunTimerView(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                  Decode decode) {
-    const auto options = ParseOptions(args, {}, {});
+    const auto options = ParseOptions(args, {}, {}, err);
     if (!options) return kUsageError;
     const auto image = LoadImage(options->file, err);
     if (!image) return kFileError;

@@ -3,16 +3,19 @@
 #include <QApplication>
 #include <QTimer>
 
-#include "shell/ui/desktop.h"
 #include "shell/ui/main_frm.h"
+#include "shell/ui/russian_language.h"
 
 int main(int argc, char* argv[]) {
+    quorlex::PrepareRussianDates();
     QApplication application(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Quorlex"));
     QCoreApplication::setApplicationName(QStringLiteral("Quorlex"));
+    const QString languageMissing = quorlex::UseRussianLanguage(application);
 
     quorlex::TMainFrm mainForm;
     mainForm.CreateWindows();
+    if (!languageMissing.isEmpty()) mainForm.AddLogLine(languageMissing.toStdString());
     mainForm.show();
 
     const QStringList arguments = QCoreApplication::arguments();

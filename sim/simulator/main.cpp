@@ -7,8 +7,28 @@
 #include <string>
 #include <vector>
 
+#include "conversions/conversions.h"
 #include "simulator/sim_options.h"
+#include "simulator/sim_settings.h"
 #include "simulator/simulator.h"
+#include "stats/timer_layout.h"
+
+namespace {
+
+// "Прибор Vesko-Brena № 00012345, сетевой адрес 1", for the user to know whom to ask.
+std::string MeterLine(const quorlex::SimMeter& meter) {
+    using namespace quorlex;
+    const Model model = meter.memory().model;
+    const std::uint32_t serial =
+        ReadU32BE(meter.memory().timer.data() + TimerPlacesOf(model).serialNumber);
+    char line[160];
+    std::snprintf(line, sizeof line, "Прибор %s № %.8u, сетевой адрес %u%s\n",
+                  std::string(ModelName(model)).c_str(), serial, unsigned(meter.address()),
+                  meter.address() == 0 ? " (поиск приборов опрашивает адреса 1..127)" : "");
+    return line;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace quorlex;
@@ -27,6 +47,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
+    // A meter's clock runs on from its start, as a real one's does.
+    const SimTime started = SimClock::now();
+    std::string meterLines;
+    for (SimMeter& meter : *meters) {
+        meter.RunClock(started);
+        meterLines += MeterLine(meter);
+    }
+    const std::uint8_t firstAddress = meters->empty() ? 0 : meters->front().address();
     options->config.meters = std::move(*meters);
     if (options->config.role == LineRole::Adapter)
         options->config.adapter = BuildAdapter(DefaultAdapterFiles());
@@ -44,6 +72,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
+    // The settings first: whoever reads the endpoint finds the file ready.
+    if (!options->settingsFile.empty() &&
+        !PointSettingsAt(options->settingsFile, bindAddress, simulator.TcpPort(), firstAddress,
+                         error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    // The meters on stderr; stdout carries only the endpoints, for scripts.
+    std::fputs(meterLines.c_str(), stderr);
     if (!simulator.PtyPath().empty()) std::printf("pty %s\n", simulator.PtyPath().c_str());
     if (simulator.TcpPort() != 0)
         std::printf("tcp %s:%u\n", bindAddress.c_str(), simulator.TcpPort());

@@ -32,6 +32,8 @@ SimMeter::SimMeter(std::uint8_t address, fixtures::MeterMemory memory)
 }
 
 std::uint8_t SimMeter::TimerByte(std::uint32_t address) const {
+    if (clock_)
+        if (const auto running = clock_->TimerByte(address, SimClock::now())) return *running;
     return ByteOr(memory_.timer, address, 0);
 }
 
@@ -41,6 +43,8 @@ std::uint8_t SimMeter::FlashByte(std::uint32_t address) const {
 }
 
 std::uint8_t SimMeter::InternalByte(std::uint32_t address) const {
+    if (clock_)
+        if (const auto running = clock_->InternalByte(address, SimClock::now())) return *running;
     return ByteOr(memory_.internal, address, 0);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fixtures/meter_memory.h"
+#include "simulator/meter_clock.h"
 
 namespace quorlex {
 
@@ -15,6 +16,10 @@ public:
     // A meter without identification text answers with its model name, the text the
     // acquisition looks for.
     SimMeter(std::uint8_t address, fixtures::MeterMemory memory);
+
+    // From now on the meter's clock runs on from the time its memory held at started, as a
+    // meter's clock does; without this it stands, so that every read of it is the same.
+    void RunClock(SimTime started) { clock_.emplace(memory_, started); }
 
     std::uint8_t address() const { return address_; }
     const fixtures::MeterMemory& memory() const { return memory_; }
@@ -25,8 +30,9 @@ public:
                                                     const std::uint8_t* data,
                                                     std::size_t size) const;
 
-    // The memories byte by byte; beyond their ends timer, internal and parameter memory read
-    // 0 and flash reads FF (erased). Flash answers at its offset and at 0x200000 + offset.
+    // The memories byte by byte, the clock's places at the time of the moment when it runs;
+    // beyond their ends timer, internal and parameter memory read 0 and flash reads FF
+    // (erased). Flash answers at its offset and at 0x200000 + offset.
     std::uint8_t TimerByte(std::uint32_t address) const;
     std::uint8_t FlashByte(std::uint32_t address) const;
     std::uint8_t InternalByte(std::uint32_t address) const;
@@ -35,6 +41,7 @@ public:
 private:
     std::uint8_t address_;
     fixtures::MeterMemory memory_;
+    std::optional<MeterClock> clock_;
 };
 
 }  // namespace quorlex

@@ -62,8 +62,7 @@ std::optional<fixtures::Clock> ParseClock(const std::string& text) {
         return fixtures::Clock{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
                                local.tm_hour,        local.tm_min,     local.tm_sec};
     }
-    if (text.size() != 16 || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
-        text[13] != ':')
+    if (text.size() != 16 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':')
         return std::nullopt;
     const auto year = ParseNumber<int>(text.substr(0, 4), 2000, 2099);
     const auto month = ParseNumber<int>(text.substr(5, 2), 1, 12);
@@ -124,9 +123,10 @@ std::optional<std::vector<GsmAnswer>> ParseGsmAnswers(const std::string& text) {
 }
 
 constexpr std::string_view kValueOptions[] = {
-    "--meter", "--ident", "--version", "--serial",      "--days",        "--clock",      "--tcp",
-    "--bind",  "--baud",  "--latency", "--dial",        "--drop-after",  "--dial-delay", "--guard",
-    "--fault", "--delay", "--seed",    "--noise-bytes", "--dial-report", "--csq",
+    "--meter",       "--ident", "--version",  "--serial-number", "--days", "--clock",
+    "--tcp",         "--bind",  "--baud",     "--latency",       "--dial", "--drop-after",
+    "--dial-delay",  "--guard", "--fault",    "--delay",         "--seed", "--noise-bytes",
+    "--dial-report", "--csq",   "--settings",
 };
 
 // The roles other than meters, by their options.
@@ -143,21 +143,25 @@ std::string SimUsage() {
            "\"tcp АДРЕС:ПОРТ\" и \"pty ПУТЬ\"; работа до сигнала INT или TERM.\n"
            "\n"
            "Приборы (без --meter: один сгенерированный Vesko-Brena с адресом 0, как у\n"
-           "Quorlex по умолчанию):\n"
+           "Quorlex по умолчанию; поиск приборов опрашивает адреса 1..127):\n"
            "  --meter АДРЕС:МОДЕЛЬ[:ФАЙЛ]  прибор с сетевым адресом 0..255, модель brena или\n"
            "                               orla; память из файла статистики, иначе\n"
            "                               сгенерированная\n"
            "  --ident ТЕКСТ                идентификация последнего --meter\n"
            "  --version ТЕКСТ              версия последнего --meter\n"
-           "  --serial N                   заводской номер сгенерированного прибора\n"
+           "  --serial-number N            заводской номер сгенерированного прибора\n"
            "  --days N                     сгенерированный прибор хранит архивы N суток\n"
            "  --clock now|ГГГГ-ММ-ДДTЧЧ:ММ  часы сгенерированного прибора: архивы кончаются\n"
-           "                               этим часом (now - время компьютера)\n"
+           "                               этим часом (now - время компьютера); часы каждого\n"
+           "                               прибора идут дальше с запуска имитатора\n"
            "\n"
            "Точки подключения (хотя бы одна):\n"
            "  --tcp ПОРТ                   слушать TCP-порт; 0 - любой свободный\n"
            "  --bind АДРЕС                 адрес для TCP (по умолчанию 127.0.0.1)\n"
            "  --pty                        открыть псевдотерминал\n"
+           "  --settings ФАЙЛ              записать в файл настроек Quorlex.ini линию к\n"
+           "                               имитатору: TCP/IP, адрес и порт, сетевой адрес\n"
+           "                               первого прибора; прочие настройки файла остаются\n"
            "\n"
            "Линия:\n"
            "  --baud N                     темп ответов N бод, 10 бит на байт, с учётом\n"
@@ -249,7 +253,9 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args,
         }
         if (std::find(std::begin(kValueOptions), std::end(kValueOptions), name) ==
             std::end(kValueOptions)) {
-            error = "Неизвестный параметр " + name;
+            // quorlex-cli's --serial names a port; the meter's number is --serial-number here.
+            error = "Неизвестный параметр " + name +
+                    (name == "--serial" ? ": заводской номер задается --serial-number" : "");
             return std::nullopt;
         }
         if (i + 1 >= args.size()) {
@@ -270,8 +276,8 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args,
         if (flag("--meter")) {
             const auto choice = ParseMeter(value);
             if ((ok = choice.has_value())) options.meters.push_back(*choice);
-        } else if (flag("--ident") || flag("--version") || flag("--serial") || flag("--days") ||
-                   flag("--clock")) {
+        } else if (flag("--ident") || flag("--version") || flag("--serial-number") ||
+                   flag("--days") || flag("--clock")) {
             MeterChoice* meter = lastMeter();
             if (!meter) {
                 error = "Параметр " + name + " относится к прибору: сначала --meter";
@@ -279,7 +285,7 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args,
             }
             if (flag("--ident")) meter->identification = value;
             if (flag("--version")) meter->version = value;
-            if (flag("--serial")) {
+            if (flag("--serial-number")) {
                 const auto serial =
                     ParseNumber<std::uint32_t>(value, 0, std::numeric_limits<std::uint32_t>::max());
                 if ((ok = serial.has_value())) meter->serial = *serial;
@@ -293,6 +299,8 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args,
             if ((ok = number(0, 65535, n))) config.tcpPort = static_cast<std::uint16_t>(n);
         } else if (flag("--bind")) {
             config.bindAddress = value;
+        } else if (flag("--settings")) {
+            options.settingsFile = value;
         } else if (flag("--baud")) {
             ok = number(0, 4000000, config.line.baud);
         } else if (flag("--latency")) {
@@ -330,6 +338,10 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args,
     }
     if (!config.pty && !config.tcpPort) {
         error = "Не задана точка подключения: --tcp ПОРТ и/или --pty";
+        return std::nullopt;
+    }
+    if (!options.settingsFile.empty() && (!config.tcpPort || config.role != LineRole::Meters)) {
+        error = "--settings относится к приборам на TCP-порту: укажите --tcp ПОРТ";
         return std::nullopt;
     }
     if (config.role != LineRole::Meters && (!options.meters.empty() || config.line.modem)) {

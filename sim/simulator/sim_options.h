@@ -13,6 +13,8 @@ namespace quorlex {
 struct SimOptions {
     SimConfig config;  // everything but the meters
     std::vector<MeterChoice> meters;
+    // A settings file "Quorlex.ini" to point at the simulator once it listens; empty: none.
+    std::string settingsFile;
     bool help = false;
 };
 

@@ -114,13 +114,13 @@ Simulator::~Simulator() {
 bool Simulator::OpenPty(std::string& error) {
     const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (master < 0) {
-        error = SystemError("posix_openpt");
+        error = SystemError("Невозможно открыть псевдотерминал");
         return false;
     }
     char name[PATH_MAX];
     if (::grantpt(master) != 0 || ::unlockpt(master) != 0 ||
         ::ptsname_r(master, name, sizeof name) != 0) {
-        error = SystemError("pty");
+        error = SystemError("Невозможно открыть псевдотерминал");
         ::close(master);
         return false;
     }
@@ -128,7 +128,7 @@ bool Simulator::OpenPty(std::string& error) {
     // Without a slave held open the master reports a hang-up whenever no client has the port.
     ptySlaveFd_ = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (ptySlaveFd_ < 0) {
-        error = SystemError(name);
+        error = SystemError(std::string("Невозможно открыть псевдотерминал ") + name);
         ::close(master);
         return false;
     }
@@ -145,7 +145,7 @@ bool Simulator::OpenPty(std::string& error) {
 bool Simulator::OpenListener(std::string& error) {
     listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (listenFd_ < 0) {
-        error = SystemError("socket");
+        error = SystemError("Невозможно создать сокет");
         return false;
     }
     const int one = 1;
@@ -154,12 +154,13 @@ bool Simulator::OpenListener(std::string& error) {
     sa.sin_family = AF_INET;
     sa.sin_port = htons(*config_.tcpPort);
     if (::inet_pton(AF_INET, config_.bindAddress.c_str(), &sa.sin_addr) != 1) {
-        error = "неверный адрес " + config_.bindAddress;
+        error = "Неверный адрес для TCP: " + config_.bindAddress;
         return false;
     }
     if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0 ||
         ::listen(listenFd_, 4) != 0) {
-        error = SystemError("TCP " + config_.bindAddress + ":" + std::to_string(*config_.tcpPort));
+        error = SystemError("Невозможно слушать TCP-порт " + config_.bindAddress + ":" +
+                            std::to_string(*config_.tcpPort));
         return false;
     }
     socklen_t len = sizeof sa;
@@ -170,12 +171,12 @@ bool Simulator::OpenListener(std::string& error) {
 
 bool Simulator::Start(std::string& error) {
     if (wakeFd_ >= 0) {
-        error = "имитатор уже запущен";
+        error = "Имитатор уже запущен";
         return false;
     }
     wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (wakeFd_ < 0) {
-        error = SystemError("eventfd");
+        error = SystemError("Невозможно запустить имитатор (eventfd)");
         return false;
     }
     if (config_.pty && !OpenPty(error)) return false;

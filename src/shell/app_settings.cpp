@@ -178,6 +178,13 @@ bool WriteConnectionSettings(IniFile& ini, const AppSettings& s) {
     return written;
 }
 
+bool WriteTcpLink(IniFile& ini, const AppSettings& s) {
+    bool written = ini.WriteInteger("Settings", "ConnectMode", int(s.connectMode));
+    written &= ini.WriteString("Settings", "IPAddress", s.ipAddress);
+    written &= ini.WriteInteger("Settings", "IPPort", s.ipPort);
+    return written;
+}
+
 bool WriteHiddenOptions(IniFile& ini, const AppSettings& s) {
     bool written = ini.WriteInteger("Settings", "HideFirst", s.hideFirst != 0);
     written &= ini.WriteInteger("Settings", "OldBrena", s.oldBrena != 0);

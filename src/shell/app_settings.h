@@ -92,6 +92,8 @@ bool WriteTopMost(IniFile& ini, const AppSettings& settings);
 // Connection dialog OK: ConnectMode, PhoneNo, ComPort, BaudRate, the serial and modem
 // triples, then IPAddress, IPPort, the Ethernet triple and ConnectTimeout.
 bool WriteConnectionSettings(IniFile& ini, const AppSettings& settings);
+// A TCP/IP link alone: "ConnectMode", "IPAddress" and "IPPort"; no other key is touched.
+bool WriteTcpLink(IniFile& ini, const AppSettings& settings);
 // Hidden options OK: HideFirst, OldBrena, VerOutput, each 0 or 1.
 bool WriteHiddenOptions(IniFile& ini, const AppSettings& settings);
 // Report parameters applied: Abonent, Address, UseP, PrefixIndex.

@@ -38,6 +38,9 @@ FolderInputs CurrentFolderInputs() {
     inputs.executableFolderWritable = ::access(inputs.executableFolder.c_str(), W_OK) == 0;
     inputs.templatesBesideExecutable = fs::is_directory(inputs.executableFolder / "Templates", ec);
     inputs.quorlexHome = Environment("QUORLEX_HOME");
+    // A relative home is taken from the folder the program starts in, and stays so.
+    if (inputs.quorlexHome && !inputs.quorlexHome->empty())
+        inputs.quorlexHome = fs::absolute(*inputs.quorlexHome, ec).string();
     if (inputs.quorlexHome)
         inputs.templatesInQuorlexHome = fs::is_directory(fs::path(*inputs.quorlexHome) / "Templates", ec);
     inputs.xdgConfigHome = Environment("XDG_CONFIG_HOME");

@@ -77,6 +77,21 @@ TEST(CliRead, SavesTheFileAndPrintsItsPath) {
     EXPECT_NE(log.back().find("Статистика сохранена в файл " + out.back()), std::string::npos);
 }
 
+// A relative data folder is taken from where the command runs; the printed path is whole,
+// so that it can be pasted anywhere.
+TEST(CliRead, PrintsTheWholePathOfAFileInARelativeFolder) {
+    MeterLine line(Wire::Tcp, {SimMeter(7, SmallBrena())});
+    TempDir home;
+    CliProcess cli({"read", "--tcp", Tcp(line), "--address", "7", "--last", "2", "0",
+                    "--data-dir", "saved"},
+                   home.path());
+    ASSERT_EQ(cli.Wait(), 0) << cli.err();
+    const std::vector<std::string> out = Lines(cli.out());
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].rfind((home.path() / "saved").string() + "/00012345-", 0), 0u) << out[0];
+    EXPECT_TRUE(std::filesystem::exists(out[0]));
+}
+
 TEST(CliRead, TakesTheLinkFromTheSettingsFile) {
     MeterConfig config = fixtures::DefaultOrla();
     fixtures::SetRunningDays(config, 2);
@@ -183,17 +198,31 @@ TEST(CliRead, FailuresSayWhyAndExitNonZero) {
                       home.path());
     EXPECT_EQ(noPort.Wait(), 3);
     EXPECT_NE(noPort.err().find("Ошибка открытия порта COM1."), std::string::npos);
+    // The lines that continue the message carry its time stamp too.
+    const std::regex stamped("\\[\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d\\]  .*");
+    int continued = 0;
+    for (const std::string& l : Lines(noPort.err())) {
+        EXPECT_TRUE(std::regex_match(l, stamped)) << l;
+        continued += l.find("]  Дополнительная информация: ") != std::string::npos;
+    }
+    EXPECT_EQ(continued, 1) << noPort.err();
 
-    for (const std::vector<std::string>& words :
-         {std::vector<std::string>{"read", "--tcp", "127.0.0.1:1"},
-          {"read", "--all", "--last", "1", "1"},
-          {"read", "--range", "32.01.08", "01.02.08"},
-          {"read", "--all", "--tcp", "nocolon"},
-          {"search", "--modem", "--phone", "1"},
-          {"current", "--bogus"}}) {
+    // A wrong call says what is wrong, then how the command is called.
+    const std::pair<std::vector<std::string>, std::string> wrongCalls[] = {
+        {{"read", "--tcp", "127.0.0.1:1"}, "укажите одно из: --all, --last ЧАСОВ СУТОК, --range С ПО"},
+        {{"read", "--all", "--last", "1", "1"},
+         "укажите одно из: --all, --last ЧАСОВ СУТОК, --range С ПО"},
+        {{"read", "--range", "32.01.08", "01.02.08"}, "неверная дата в --range: 32.01.08"},
+        {{"read", "--all", "--tcp", "nocolon"}, "ожидается АДРЕС:ПОРТ: nocolon"},
+        {{"search", "--modem", "--phone", "1"},
+         "Ошибка: Для модемных соединений данная функция не поддерживается"},
+        {{"current", "--bogus"}, "неизвестный параметр: --bogus"}};
+    for (const auto& [words, problem] : wrongCalls) {
         CliProcess usage(words, home.path());
         EXPECT_EQ(usage.Wait(), 2) << words[1];
-        EXPECT_NE(usage.err(), "");
+        EXPECT_NE(usage.err().find(problem + "\nИспользование: quorlex-cli " + words[0] + " "),
+                  std::string::npos)
+            << usage.err();
     }
 }
 

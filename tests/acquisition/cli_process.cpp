@@ -20,6 +20,8 @@ CliProcess::CliProcess(const std::vector<std::string>& args, const std::filesyst
     dup2(out, STDOUT_FILENO);
     dup2(err, STDERR_FILENO);
     setenv("QUORLEX_HOME", home.c_str(), 1);
+    // Relative paths of the arguments are taken from home.
+    if (chdir(home.c_str()) != 0) _exit(126);
     std::vector<char*> argv;
     std::string program = QUORLEX_CLI;
     argv.push_back(program.data());

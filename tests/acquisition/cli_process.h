@@ -12,7 +12,7 @@ namespace quorlex::test {
 
 class CliProcess {
 public:
-    // Starts the program with the arguments; QUORLEX_HOME points at home.
+    // Starts the program with the arguments in the folder home, where QUORLEX_HOME points.
     CliProcess(const std::vector<std::string>& args, const std::filesystem::path& home);
     ~CliProcess();
 

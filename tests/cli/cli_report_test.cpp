@@ -84,16 +84,18 @@ struct WrongCall {
     const char* name;
     std::vector<std::string> args;  // after the file
     int code;
+    std::string problem;  // the first line on stderr
 };
 
 class CliReportErrorTest : public CliReportTest, public ::testing::WithParamInterface<WrongCall> {};
 
-TEST_P(CliReportErrorTest, EndsWithoutOutput) {
+TEST_P(CliReportErrorTest, SaysWhyAndEndsWithoutOutput) {
     std::vector<std::string> args = GetParam().args;
     args.insert(args.begin(), "report-cells");
     const CliRun run = Run(args);
     EXPECT_EQ(run.code, GetParam().code) << run.err;
     EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), GetParam().problem);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -101,24 +103,47 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         WrongCall{"HourlyWithAPeriod",
                   {"--type", "hourly", "--system", "1", "--from", "01.03.08", "--to", "02.03.08"},
-                  2},
-        WrongCall{"DailyWithADay", {"--type", "daily", "--system", "1", "--day", "01.03.08"}, 2},
-        WrongCall{
-            "PeriodWithoutEnd", {"--type", "daily", "--system", "1", "--from", "01.03.08"}, 2},
+                  2,
+                  "часовой отчет - за сутки: укажите --day ДД.ММ.ГГ без --from и --to"},
+        WrongCall{"DailyWithADay",
+                  {"--type", "daily", "--system", "1", "--day", "01.03.08"},
+                  2,
+                  "суточный и месячный отчеты - за период: укажите --from ДД.ММ.ГГ и --to "
+                  "ДД.ММ.ГГ без --day"},
+        WrongCall{"PeriodWithoutEnd",
+                  {"--type", "daily", "--system", "1", "--from", "01.03.08"},
+                  2,
+                  "суточный и месячный отчеты - за период: укажите --from ДД.ММ.ГГ и --to "
+                  "ДД.ММ.ГГ без --day"},
         WrongCall{"NoCalendarDate",
                   {"--type", "daily", "--system", "1", "--from", "30.02.08", "--to", "02.03.08"},
-                  2},
-        WrongCall{"SystemSeven", {"--type", "hourly", "--system", "7", "--day", "01.03.08"}, 2},
-        WrongCall{
-            "SystemTheMeterLacks", {"--type", "hourly", "--system", "5", "--day", "01.03.08"}, 1},
-        WrongCall{
-            "DayWithoutRecords", {"--type", "hourly", "--system", "1", "--day", "01.03.09"}, 1}),
+                  2,
+                  "неверная дата: 30.02.08 (ДД.ММ.ГГ)"},
+        WrongCall{"WeeklyType",
+                  {"--type", "weekly", "--system", "1", "--day", "01.03.08"},
+                  2,
+                  "неизвестный тип отчета: weekly (hourly, daily или monthly)"},
+        WrongCall{"SystemSeven",
+                  {"--type", "hourly", "--system", "7", "--day", "01.03.08"},
+                  2,
+                  "неверное значение --system: 7 (от 1 до 6)"},
+        WrongCall{"SystemTheMeterLacks",
+                  {"--type", "hourly", "--system", "5", "--day", "01.03.08"},
+                  1,
+                  "В приборе нет системы 5"},
+        WrongCall{"DayWithoutRecords",
+                  {"--type", "hourly", "--system", "1", "--day", "01.03.09"},
+                  1,
+                  "В файле нет записей за эти сутки"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CliReportTest, AnUnknownDocumentFormatIsAUsageError) {
     const CliRun run = Run({"report", "--type", "hourly", "--system", "1", "--day", "16.03.08",
                             "--out", dir.file("report.csv")});
     EXPECT_EQ(run.code, 2);
+    EXPECT_EQ(
+        run.err.substr(0, run.err.find('\n')),
+        "неизвестный вид документа: " + dir.file("report.csv") + " (.xlsx, .xls, .ods или .pdf)");
 }
 
 TEST_F(CliReportTest, AReportStoredAsPdfIsADocument) {

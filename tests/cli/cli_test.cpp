@@ -230,7 +230,9 @@ TEST(Cli, AFifoIsNoStatisticsFile) {
     const std::string fifo = dir.file("pipe.Brena");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"scan", fifo}, {"info", fifo}, {"days", fifo, "--area", "daily"},
+         {std::vector<std::string>{"scan", fifo},
+          {"info", fifo},
+          {"days", fifo, "--area", "daily"},
           {"records", fifo, "--area", "daily", "--system", "1"}}) {
         const CliRun run = RunCli(dir, args);
         EXPECT_EQ(run.code, 1) << args[0];
@@ -241,42 +243,144 @@ TEST(Cli, AFifoIsNoStatisticsFile) {
 struct UsageCase {
     const char* name;
     std::vector<std::string> args;  // "FILE" stands for a statistics file
+    std::string problem;            // the first line, what is wrong (its start)
+    std::string usageOf;            // the command whose usage follows; "" for all of them
 };
 
+// A wrong call says first what is wrong, then how that one command is called.
 class CliUsageTest : public ::testing::TestWithParam<UsageCase> {};
-TEST_P(CliUsageTest, WrongArgumentsPrintTheUsage) {
+TEST_P(CliUsageTest, WrongArgumentsSayWhatIsWrongThenTheUsage) {
+    const UsageCase& c = GetParam();
     TempDir dir;
-    std::vector<std::string> args = GetParam().args;
+    std::vector<std::string> args = c.args;
     for (std::string& arg : args)
         if (arg == "FILE") arg = ImageFile(dir, "m.Brena", BrenaMeter());
     const CliRun run = RunCli(dir, args);
     EXPECT_EQ(run.code, 2);
     EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find("Использование: quorlex-cli"), std::string::npos);
+    const std::vector<std::string> lines = testing::SplitLines(run.err);
+    ASSERT_GE(lines.size(), 2u) << run.err;
+    EXPECT_EQ(lines[0].substr(0, c.problem.size()), c.problem) << run.err;
+    const std::string usage =
+        "Использование: quorlex-cli " + (c.usageOf.empty() ? "КОМАНДА ..." : c.usageOf + " ");
+    EXPECT_EQ(lines[1].substr(0, usage.size()), usage) << run.err;
+    // The usage of one command is that command's alone.
+    if (c.usageOf.empty()) return;
+    for (const std::string& line : lines) {
+        if (!line.starts_with("  quorlex-cli ")) continue;
+        EXPECT_TRUE(line.starts_with("  quorlex-cli " + c.usageOf + " ")) << line;
+    }
 }
 INSTANTIATE_TEST_SUITE_P(
     Cli, CliUsageTest,
     ::testing::Values(
-        UsageCase{"NoCommand", {}}, UsageCase{"UnknownCommand", {"export", "FILE"}},
-        UsageCase{"ScanWithoutFile", {"scan"}},
-        UsageCase{"ScanOfTwoFiles", {"scan", "FILE", "FILE"}},
-        UsageCase{"ScanWithAnOptionOfDays", {"scan", "FILE", "--hide-first"}},
-        UsageCase{"DaysWithoutArea", {"days", "FILE"}},
-        UsageCase{"DaysAreaWithoutValue", {"days", "FILE", "--area"}},
-        UsageCase{"DaysOfAWeeklyArea", {"days", "FILE", "--area", "weekly"}},
-        UsageCase{"DaysAreaTwice", {"days", "FILE", "--area", "daily", "--area", "daily"}},
-        UsageCase{"RecordsWithoutSystem", {"records", "FILE", "--area", "daily"}},
-        UsageCase{"RecordsOfSystem0", {"records", "FILE", "--area", "daily", "--system", "0"}},
-        UsageCase{"RecordsOfSystem7", {"records", "FILE", "--area", "daily", "--system", "7"}},
-        UsageCase{"RecordsOfSystem1x", {"records", "FILE", "--area", "daily", "--system", "1x"}},
-        UsageCase{"InfoWithoutFile", {"info", "--old-brena"}},
-        UsageCase{"TableWithoutIndex", {"table", "FILE", "--area", "daily"}},
-        UsageCase{"TableWithoutArea", {"table", "FILE", "--index", "1"}},
-        UsageCase{"TableOfIndex0", {"table", "FILE", "--area", "daily", "--index", "0"}},
-        UsageCase{"TableOfIndex7", {"table", "FILE", "--area", "daily", "--index", "7"}},
-        UsageCase{"TableOfAWeeklyArea", {"table", "FILE", "--area", "weekly", "--index", "1"}},
-        UsageCase{"TechWithAnOption", {"tech", "FILE", "--old-brena"}},
-        UsageCase{"CurrentFileWithoutFile", {"current-file"}}),
+        UsageCase{"NoCommand", {}, "не указана команда", ""},
+        UsageCase{"UnknownCommand", {"export", "FILE"}, "неизвестная команда: export", ""},
+        UsageCase{"HelpOfAnUnknownCommand", {"help", "export"}, "неизвестная команда: export", ""},
+        UsageCase{"ScanWithoutFile", {"scan"}, "не указан файл", "scan"},
+        UsageCase{"ScanOfTwoFiles", {"scan", "FILE", "FILE"}, "лишний аргумент: /", "scan"},
+        UsageCase{"ScanWithAnOptionOfDays",
+                  {"scan", "FILE", "--hide-first"},
+                  "неизвестный параметр: --hide-first",
+                  "scan"},
+        UsageCase{"DaysWithoutArea", {"days", "FILE"}, "не указан параметр --area", "days"},
+        UsageCase{"DaysAreaWithoutValue",
+                  {"days", "FILE", "--area"},
+                  "не задано значение параметра --area",
+                  "days"},
+        UsageCase{"DaysOfAWeeklyArea",
+                  {"days", "FILE", "--area", "weekly"},
+                  "неизвестная область: weekly (hourly, daily или monthly)",
+                  "days"},
+        UsageCase{"DaysAreaTwice",
+                  {"days", "FILE", "--area", "daily", "--area", "daily"},
+                  "параметр --area указан дважды",
+                  "days"},
+        UsageCase{"RecordsWithoutSystem",
+                  {"records", "FILE", "--area", "daily"},
+                  "не указан параметр --system",
+                  "records"},
+        UsageCase{"RecordsOfSystem0",
+                  {"records", "FILE", "--area", "daily", "--system", "0"},
+                  "неверное значение --system: 0 (от 1 до 6)",
+                  "records"},
+        UsageCase{"RecordsOfSystem9",
+                  {"records", "FILE", "--area", "daily", "--system", "9"},
+                  "неверное значение --system: 9 (от 1 до 6)",
+                  "records"},
+        UsageCase{"RecordsOfSystem1x",
+                  {"records", "FILE", "--area", "daily", "--system", "1x"},
+                  "неверное значение --system: 1x",
+                  "records"},
+        UsageCase{"InfoWithoutFile", {"info", "--old-brena"}, "не указан файл", "info"},
+        UsageCase{"InfoWithAnArea",
+                  {"info", "FILE", "--area", "daily"},
+                  "неизвестный параметр: --area",
+                  "info"},
+        UsageCase{"TableWithoutIndex",
+                  {"table", "FILE", "--area", "daily"},
+                  "не указан параметр --index",
+                  "table"},
+        UsageCase{"TableWithoutArea",
+                  {"table", "FILE", "--index", "1"},
+                  "не указан параметр --area",
+                  "table"},
+        UsageCase{"TableOfIndex0",
+                  {"table", "FILE", "--area", "daily", "--index", "0"},
+                  "неверное значение --index: 0 (от 1 до 6)",
+                  "table"},
+        UsageCase{"TableOfIndex7",
+                  {"table", "FILE", "--area", "daily", "--index", "7"},
+                  "неверное значение --index: 7 (от 1 до 6)",
+                  "table"},
+        UsageCase{"TableOfAWeeklyArea",
+                  {"table", "FILE", "--area", "weekly", "--index", "1"},
+                  "неизвестная область: weekly",
+                  "table"},
+        UsageCase{"TechWithAnOption",
+                  {"tech", "FILE", "--old-brena"},
+                  "неизвестный параметр: --old-brena",
+                  "tech"},
+        UsageCase{"CurrentFileWithoutFile", {"current-file"}, "не указан файл", "current-file"},
+        UsageCase{"AdapterWithoutList", {"adapter"}, "укажите list или read", "adapter"},
+        UsageCase{"PortsWithAWord", {"ports", "COM1"}, "у команды ports нет параметров", "ports"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct HelpCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string usageOf;  // "" for all the commands
+    std::string note;     // a line the usage explains below the command
+};
+
+// Asking for help is no error: the usage on stdout, exit 0, nothing run.
+class CliHelpTest : public ::testing::TestWithParam<HelpCase> {};
+TEST_P(CliHelpTest, PrintsTheUsageAndSucceeds) {
+    const HelpCase& c = GetParam();
+    TempDir dir;
+    const CliRun run = RunCli(dir, c.args);
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.err, "");
+    const std::string usage =
+        "Использование: quorlex-cli " + (c.usageOf.empty() ? "КОМАНДА ..." : c.usageOf + " ");
+    EXPECT_EQ(run.out.substr(0, usage.size()), usage) << run.out;
+    EXPECT_NE(run.out.find(c.note), std::string::npos) << run.out;
+    // The whole usage lists every command; a command's usage is its own.
+    EXPECT_EQ(run.out.find("  quorlex-cli ports") == std::string::npos, !c.usageOf.empty());
+}
+INSTANTIATE_TEST_SUITE_P(
+    Cli, CliHelpTest,
+    ::testing::Values(HelpCase{"LongOption", {"--help"}, "", "\nЛИНИЯ: "},
+                      HelpCase{"ShortOption", {"-h"}, "", "\nПОРТ: "},
+                      HelpCase{"HelpAlone", {"help"}, "", "\nФайл с расширением .Orla"},
+                      HelpCase{"HelpOfACommand", {"help", "days"}, "days", "Файл с расширением"},
+                      HelpCase{"CommandThenHelp", {"records", "--help"}, "records", ".Orla"},
+                      HelpCase{"HelpAmongTheArguments",
+                               {"table", "x.Brena", "--area", "daily", "--help"},
+                               "table",
+                               ".Orla"},
+                      HelpCase{"ReadHelpReadsNothing", {"read", "--help"}, "read", "\nЛИНИЯ: "},
+                      HelpCase{"GsmHelp", {"gsm", "-h"}, "gsm", "\nПОРТ: "}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

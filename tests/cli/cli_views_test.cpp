@@ -94,7 +94,7 @@ TEST(CliViews, TableRefusesAnIndexTheModelDoesNotOffer) {
     const CliRun run = RunCli(dir, {"table", file, "--area", "daily", "--index", "5"});
     EXPECT_EQ(run.code, 2);
     EXPECT_EQ(run.out, "");
-    EXPECT_TRUE(run.err.starts_with("Индекс 5 недоступен для Vesko-Orla (1..4)\n")) << run.err;
+    EXPECT_TRUE(run.err.starts_with("индекс 5 недоступен для Vesko-Orla (1..4)\n")) << run.err;
 }
 
 TEST(CliViews, TechnicalInformationOfBothModels) {

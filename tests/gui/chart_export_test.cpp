@@ -208,11 +208,13 @@ TEST_F(ChartWindowTest, AMissingRecordIsAGreyBandAndBreaksTheLines) {
 }
 
 TEST_F(ChartWindowTest, ALongPeriodLabelsAsManyDaysAsThereIsRoomFor) {
-    window.resize(700, 400);
     SelectRows({"10.02.08", "11.03.08"});
     window.BegDatePickerChange();
+    // The window widens for the chart as far as the screen allows; then it is made narrow.
     ShowChart();
     ASSERT_EQ(Bars(Chart())[0].second.size(), 31u);
+    window.resize(700, 400);
+    ASSERT_TRUE(WaitFor([&] { return Chart().plotArea().width() < 500; }));
     const QStringList narrow = Labels();
     EXPECT_EQ(narrow.front(), "10.02");
     EXPECT_LT(narrow.size(), 31);

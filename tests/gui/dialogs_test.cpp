@@ -69,11 +69,25 @@ TEST_F(DialogsTest, ConnectionDialogShowsTheSettings) {
     EXPECT_EQ(Find<QTabWidget>(form, "PageControl")->currentIndex(), 0);
     EXPECT_EQ(Find<QSpinBox>(form, "UDConnectTimeout")->value(), 45);
 
-    const QStringList help = Find<QPlainTextEdit>(form, "MemoHelp")->toPlainText().split('\n');
-    ASSERT_EQ(help.size(), 20);
-    EXPECT_EQ(help[0], "Краткая справка окна настроек");
-    EXPECT_EQ(help[2], "Задержки: на этой странице можно задать ");
-    EXPECT_EQ(help[19], "кнопкой \"Стандартные значения\".");
+    // The help breaks its sentences where the page ends, not in their middle.
+    auto* help = Find<QPlainTextEdit>(form, "MemoHelp");
+    EXPECT_EQ(help->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_EQ(help->toPlainText().split('\n'),
+              QStringList({"Краткая справка окна настроек", "",
+                           "Задержки: на этой странице можно задать пользовательские значения "
+                           "тайм-аутов для всех типов соединений.",
+                           "Все значения задержек вводятся в миллисекундах.", "",
+                           "Tb - максимально возможный временной интервал между двумя байтами в "
+                           "пакете данных;",
+                           "Tp - максимально возможный временной интервал между посылкой запроса "
+                           "на теплосчетчик и получением первого байта ответного пакета данных;",
+                           "N - число повторных попыток связи с прибором, при превышении которого "
+                           "выдается сообщение об ошибке.",
+                           "",
+                           "Значения параметров по умолчанию можно вернуть кнопкой "
+                           "\"Стандартные значения\"."}));
+    // "Модем" keeps to its button.
+    EXPECT_EQ(Find<QRadioButton>(form, "RBModem")->text(), "Модем");
 }
 
 TEST_F(DialogsTest, ConnectionOkWritesItsKeysInOrder) {
@@ -212,6 +226,21 @@ TEST_F(DialogsTest, HiddenOptionsWriteTheirThreeSwitchesInOrder) {
     Find<QPushButton>(form, "bEditFile")->click();
     ASSERT_EQ(desktop.opened.size(), 1u);
     EXPECT_EQ(desktop.opened[0], QUrl::fromLocalFile(home.File("Quorlex.ini")));
+    EXPECT_TRUE(desktop.messages.empty());
+}
+
+// Without a program for the file (no xdg-open) the user learns where the file is.
+TEST_F(DialogsTest, EditByHandWithoutAnEditorNamesTheFileInABox) {
+    desktop.shellOpens = false;
+    auto window = StartMainWindow();
+    TFormHiddenOpt& form = *window->hiddenOptForm();
+    Find<QPushButton>(form, "bEditFile")->click();
+    ASSERT_EQ(desktop.messages.size(), 1u);
+    EXPECT_EQ(desktop.messages[0].kind, MessageKind::Warning);
+    EXPECT_EQ(desktop.messages[0].text,
+              "Не удалось запустить редактор для файла настроек. Откройте его в любом текстовом "
+              "редакторе:\n" +
+                  home.File("Quorlex.ini"));
 }
 
 // New hidden options reach the statistics windows that are open: the lines on show keep their
@@ -303,7 +332,7 @@ TEST(ReadParametersDialog, OpensOnTheLastMonthOtherwise) {
     auto* end = form.findChild<QDateEdit*>("EndPicker");
     EXPECT_EQ(end->date(), QDate::currentDate());
     EXPECT_EQ(beg->date(), QDate::currentDate().addDays(-31));
-    EXPECT_EQ(beg->displayFormat(), "dd/MM/yy");
+    EXPECT_EQ(beg->displayFormat(), "dd.MM.yy");
     EXPECT_TRUE(beg->isEnabled());
     EXPECT_FALSE(form.findChild<QSpinBox*>("EditH")->isEnabled());
     EXPECT_TRUE(form.findChild<QCheckBox*>("CheckBoxD")->isChecked());

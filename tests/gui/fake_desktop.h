@@ -26,13 +26,17 @@ public:
     QString SaveFileName(QWidget* parent, const QString& title, const QString& preset,
                          const QString& filter, const QString& defaultSuffix) override;
     bool ShiftHeld() override { return shiftHeld; }
-    void Open(const QUrl& url) override { opened.push_back(url); }
+    bool Open(const QUrl& url) override {
+        opened.push_back(url);
+        return shellOpens;
+    }
 
     // Answers, in the order asked; an empty queue answers "cancel".
     std::deque<QString> openNames;
     std::deque<QString> saveNames;
     bool answerYes = true;
     bool shiftHeld = false;
+    bool shellOpens = true;  // false: no program can be started for an address
 
     // What the program did.
     std::vector<ShownMessage> messages;

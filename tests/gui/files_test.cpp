@@ -1,8 +1,9 @@
-// Statistics files through the main window: open, "Создать...", drop, command line, save.
+// Statistics files through the main window: open, "Создать", drop, command line, save.
 #include <QAction>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
 #include <algorithm>
@@ -13,6 +14,9 @@
 
 namespace quorlex::test {
 namespace {
+
+// The caption of a window that shows the file: its name; the folder is in the title's tip.
+QString FileCaption(const QString& path) { return "Статистика - " + QFileInfo(path).fileName(); }
 
 class FilesTest : public ::testing::Test {
 protected:
@@ -52,7 +56,9 @@ TEST_F(FilesTest, OpenShowsTheFileInANewWindow) {
     EXPECT_EQ(desktop.openFilters[0], "Файлы статистики (*.Brena *.Orla);;Все файлы (*)");
     const QList<TStatChildFrm*> windows = StatWindows(*window);
     ASSERT_EQ(windows.size(), 1);
-    EXPECT_EQ(Caption(windows[0]), "Статистика - " + path);
+    EXPECT_EQ(Caption(windows[0]), "Статистика - 00001234.Brena");
+    EXPECT_EQ(TitleTip(windows[0]), home.File("Data"));
+    EXPECT_EQ(TitleTip(windows[0], false), "");
     EXPECT_TRUE(windows[0]->hasData());
     EXPECT_EQ(windows[0]->model().image().flash, brena.flash);
     EXPECT_EQ(windows[0]->model().image().timer, brena.timer);
@@ -76,22 +82,22 @@ TEST_F(FilesTest, TheFileSizeDecidesWhatLoads) {
         const QString path = home.File("cut.Brena");
         WriteImageFile(path, brena, c.size);
         desktop.messages.clear();
+        const qsizetype windowsBefore = StatWindows(*window).size();
         desktop.openNames.push_back(path);
         window->ToolButtonOpenClick();
 
-        TStatChildFrm* opened = StatWindows(*window).last();
-        EXPECT_EQ(Caption(opened), "Статистика - " + path);
-        EXPECT_EQ(opened->hasData(), c.loads);
         if (!c.loads) {
             ASSERT_EQ(desktop.messages.size(), 1u);
             EXPECT_EQ(desktop.messages[0].kind, MessageKind::Error);
             EXPECT_EQ(desktop.messages[0].text, "Файл " + path + " имеет неверный размер.");
-            EXPECT_TRUE(opened->model().lines().empty());
-            // The window stays, empty: close it so that the next file gets a window of its own.
-            opened->parentWidget()->close();
-            EXPECT_TRUE(WaitFor([&] { return !StatWindows(*window).contains(opened); }));
+            // No empty window is left behind.
+            EXPECT_EQ(StatWindows(*window).size(), windowsBefore);
             continue;
         }
+        TStatChildFrm* opened = StatWindows(*window).last();
+        EXPECT_EQ(StatWindows(*window).size(), windowsBefore + 1);
+        EXPECT_EQ(Caption(opened), FileCaption(path));
+        EXPECT_TRUE(opened->hasData());
         EXPECT_TRUE(desktop.messages.empty());
         const bool timerZero =
             std::all_of(opened->model().image().timer.begin(), opened->model().image().timer.end(),
@@ -106,7 +112,22 @@ TEST_F(FilesTest, AFileThatCannotBeOpenedSaysSo) {
     window->ToolButtonOpenClick();
     ASSERT_EQ(desktop.messages.size(), 1u);
     EXPECT_EQ(desktop.messages[0].text, "Невозможно открыть файл " + path);
+    EXPECT_TRUE(StatWindows(*window).isEmpty());
+    // The view commands stay with the windows that are there.
+    EXPECT_FALSE(Action(*window, "NTek")->isEnabled());
+}
+
+// A file that fails leaves an empty "Создать" window as it was, caption and all.
+TEST_F(FilesTest, AFileThatFailsLeavesAnEmptyCreatedWindowAsItWas) {
+    const QString path = home.File("short.Brena");
+    WriteImageFile(path, brena, 1000);
+    Action(*window, "NCreate")->trigger();
+    desktop.openNames.push_back(path);
+    window->ToolButtonOpenClick();
+    ASSERT_EQ(desktop.messages.size(), 1u);
     ASSERT_EQ(StatWindows(*window).size(), 1);
+    EXPECT_EQ(Caption(StatWindows(*window)[0]), "Статистика 1");
+    EXPECT_EQ(TitleTip(StatWindows(*window)[0]), "");
     EXPECT_FALSE(StatWindows(*window)[0]->hasData());
 }
 
@@ -121,7 +142,8 @@ TEST_F(FilesTest, OpenFillsAnEmptyCreatedWindowButNeverOneWithData) {
     window->ToolButtonOpenClick();
     ASSERT_EQ(StatWindows(*window).size(), 1);
     TStatChildFrm* filled = StatWindows(*window)[0];
-    EXPECT_EQ(Caption(filled), "Статистика - " + path);
+    EXPECT_EQ(Caption(filled), "Статистика - a.Brena");
+    EXPECT_EQ(TitleTip(filled), QString::fromStdString(home.path().string()));
     EXPECT_TRUE(filled->hasData());
 
     desktop.openNames.push_back(path);
@@ -211,24 +233,24 @@ TEST_F(FilesTest, DroppedFilesOpenEachInAWindowOfItsOwn) {
 
     const QList<TStatChildFrm*> windows = StatWindows(*window);
     ASSERT_EQ(windows.size(), 2);
-    EXPECT_EQ(Caption(windows[0]), "Статистика - " + first);
-    EXPECT_EQ(Caption(windows[1]), "Статистика - " + second);
+    EXPECT_EQ(Caption(windows[0]), FileCaption(first));
+    EXPECT_EQ(Caption(windows[1]), FileCaption(second));
     EXPECT_EQ(windows[0]->model().model(), Model::Brena);
     EXPECT_EQ(windows[1]->model().model(), Model::Orla);
     EXPECT_TRUE(windows[0]->hasData() && windows[1]->hasData());
     EXPECT_TRUE(desktop.messages.empty());
 }
 
-TEST_F(FilesTest, AShortDroppedFileKeepsItsEmptyWindowAndTheOthersStillOpen) {
+TEST_F(FilesTest, AShortDroppedFileOpensNoWindowAndTheOthersStillOpen) {
     const QString shortFile = home.File("short.Brena");
     const QString good = home.File("good.Brena");
     WriteImageFile(shortFile, brena, 1000);
     WriteImageFile(good, brena);
     Drop({shortFile, good});
     const QList<TStatChildFrm*> windows = StatWindows(*window);
-    ASSERT_EQ(windows.size(), 2);
-    EXPECT_FALSE(windows[0]->hasData());
-    EXPECT_TRUE(windows[1]->hasData());
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_EQ(Caption(windows[0]), FileCaption(good));
+    EXPECT_TRUE(windows[0]->hasData());
     ASSERT_EQ(desktop.messages.size(), 1u);
     EXPECT_EQ(desktop.messages[0].text, "Файл " + shortFile + " имеет неверный размер.");
 }
@@ -245,11 +267,16 @@ TEST_F(FilesTest, CommandLineFileOpensLikeADroppedOne) {
     WriteImageFile(path, brena);
     window->OpenCommandLineFile(path);
     ASSERT_EQ(StatWindows(*window).size(), 1);
-    EXPECT_EQ(Caption(StatWindows(*window)[0]), "Статистика - " + path);
+    EXPECT_EQ(Caption(StatWindows(*window)[0]), FileCaption(path));
     EXPECT_TRUE(StatWindows(*window)[0]->hasData());
 
     window->OpenCommandLineFile(home.File("not-there.Brena"));
     EXPECT_EQ(StatWindows(*window).size(), 1);
+    const QString shortFile = home.File("short.Brena");
+    WriteImageFile(shortFile, brena, 1000);
+    window->OpenCommandLineFile(shortFile);
+    EXPECT_EQ(StatWindows(*window).size(), 1);
+    EXPECT_EQ(desktop.messages.size(), 1u);
 }
 
 TEST_F(FilesTest, CreatedWindowsAreNumberedAndEmpty) {

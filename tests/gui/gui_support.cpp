@@ -4,10 +4,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHelpEvent>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
+#include <QToolTip>
 #include <cstdlib>
 #include <fstream>
 
@@ -26,9 +28,7 @@ void ProgramHome::WriteSettings(const std::string& text) const {
     std::ofstream(settingsFile(), std::ios::binary) << text;
 }
 
-std::string ProgramHome::ReadSettings() const {
-    return testing::ReadFileBytes(settingsFile());
-}
+std::string ProgramHome::ReadSettings() const { return testing::ReadFileBytes(settingsFile()); }
 
 QString ProgramHome::File(const std::string& name) const {
     return QString::fromStdString((path() / name).string());
@@ -53,6 +53,16 @@ QList<TStatChildFrm*> StatWindows(const TMainFrm& window) {
 }
 
 QString Caption(const QWidget* childWindow) { return childWindow->windowTitle(); }
+
+QString TitleTip(const QWidget* childWindow, bool onTitle) {
+    QToolTip::hideText();
+    WaitFor([] { return !QToolTip::isVisible(); }, 2000);
+    QWidget* frame = childWindow->parentWidget();
+    const QPoint at(frame->width() / 2, onTitle ? 4 : frame->height() / 2);
+    QHelpEvent hover(QEvent::ToolTip, at, frame->mapToGlobal(at));
+    QCoreApplication::sendEvent(frame, &hover);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
 
 QStringList ListRows(const TStatChildFrm& window) {
     QStringList rows;

@@ -21,6 +21,11 @@
 
 class QAction;
 
+// A failing comparison of texts shows the texts.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
 namespace quorlex {
 class TStatChildFrm;
 }
@@ -54,6 +59,9 @@ QList<TStatChildFrm*> StatWindows(const TMainFrm& window);
 // The lines of a statistics window's list as it shows them.
 QStringList ListRows(const TStatChildFrm& window);
 QString Caption(const QWidget* childWindow);
+// The tip that shows when the pointer rests on the child window's title bar, or on its body;
+// empty when none shows.
+QString TitleTip(const QWidget* childWindow, bool onTitle = true);
 // A line of the message log holds the text.
 bool LogHas(const TMainFrm& window, const QString& text);
 // The main window's last job has ended.

@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QDir>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
 #include <fstream>
@@ -48,11 +49,20 @@ TEST_F(LogWindowTest, LinesAreTimeStampedAndEmptyTextsAddNothing) {
     EXPECT_EQ(log.Lines()[2], "Ошибка: Невозможно создать поток чтения статистики");
 }
 
-TEST_F(LogWindowTest, AMessageOfTwoLinesKeepsItsBreak) {
-    log.AddLine("Ошибка чтения из прибора.\r\nДополнительная информация: Нет ответа [3]");
-    ASSERT_EQ(log.Lines().size(), 3);
-    EXPECT_TRUE(log.Lines()[1].endsWith("]  Ошибка чтения из прибора."));
-    EXPECT_EQ(log.Lines()[2], "Дополнительная информация: Нет ответа [3]");
+// Each line of a message of several lines carries the message's time stamp.
+TEST_F(LogWindowTest, AMessageOfSeveralLinesKeepsItsBreaksAndStampsEachLine) {
+    log.AddLine(
+        "Ошибка чтения из прибора.\r\nДополнительная информация: Нет ответа [3]\n"
+        "Прибор не отвечает по адресу 7");
+    ASSERT_EQ(log.Lines().size(), 4);
+    const QString stamp = log.Lines()[1].left(log.Lines()[1].indexOf("]  ") + 3);
+    EXPECT_TRUE(
+        QRegularExpression(R"(^\[\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d\]  $)").match(stamp).hasMatch())
+        << stamp.toStdString();
+    EXPECT_EQ(log.Lines().mid(1), QStringList({stamp + "Ошибка чтения из прибора.",
+                                               stamp + "Дополнительная информация: Нет ответа [3]",
+                                               stamp + "Прибор не отвечает по адресу 7"}));
+    EXPECT_EQ(log.findChild<QPlainTextEdit*>("LogMemo")->toPlainText().split('\n'), log.Lines());
 }
 
 TEST_F(LogWindowTest, TwoAutomaticSavesInOneMinuteWriteOneFile) {

@@ -9,18 +9,22 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolButton>
 #include <fstream>
+#include <functional>
 #include <map>
 
 #include "fake_desktop.h"
 #include "gui_support.h"
 #include "shell/ini_file.h"
+#include "shell/ui/help_form.h"
 #include "shell/ui/log_child_form.h"
 #include "shell/ui/result_form.h"
 #include "stats/ui/stat_child_frm.h"
@@ -187,7 +191,7 @@ TEST_F(MainWindowTest, ViewsOfTheActiveWindowActOnlyOnAWindowWithData) {
     }
 }
 
-// "Создать..." makes an empty statistics window with all its system buttons.
+// "Создать" makes an empty statistics window with all its system buttons.
 TEST_F(MainWindowTest, CreateMakesAnEmptyWindowWithItsSystemButtons) {
     auto window = StartMainWindow();
     Action(*window, "NCreate")->trigger();
@@ -231,12 +235,18 @@ TEST_F(MainWindowTest, DeliveredImagesGetTheirCaptionOrANumberedOne) {
     window->NCreateClick();  // "Статистика 1"
     window->DeliverStatistics(buffer.data(), Model::Orla, "Vesko-Orla № 12 - чтение");
     window->DeliverStatistics(buffer.data(), Model::Orla, "");
+    // A read names the file it saved: the title shows its name, the title's tip its folder.
+    const std::string saved = (home.path() / "Data" / "20070915-2026-12-13@03-24.Orla").string();
+    window->DeliverStatistics(buffer.data(), Model::Orla, "Статистика - " + saved);
     const QList<TStatChildFrm*> windows = StatWindows(*window);
-    ASSERT_EQ(windows.size(), 3);
+    ASSERT_EQ(windows.size(), 4);
     EXPECT_EQ(Caption(windows[0]), "Статистика 1");
     EXPECT_EQ(Caption(windows[1]), "Vesko-Orla № 12 - чтение");
+    EXPECT_EQ(TitleTip(windows[1]), "");
     EXPECT_EQ(Caption(windows[2]), "Статистика 3");
-    for (int w = 1; w < 3; ++w) {
+    EXPECT_EQ(Caption(windows[3]), "Статистика - 20070915-2026-12-13@03-24.Orla");
+    EXPECT_EQ(TitleTip(windows[3]), home.File("Data"));
+    for (int w = 1; w < 4; ++w) {
         EXPECT_TRUE(windows[w]->hasData());
         EXPECT_EQ(windows[w]->model().model(), Model::Orla);
         EXPECT_EQ(windows[w]->model().image().flash, image.flash);
@@ -315,13 +325,47 @@ TEST_F(MainWindowTest, WindowRectangleIsKeptBetweenRuns) {
     EXPECT_EQ(window->geometry(), rectangle);
 }
 
-TEST_F(MainWindowTest, HelpOpensTheHtmlBesideTheProgram) {
+// The help needs no program of the desktop: it opens in a window of the program's own.
+TEST_F(MainWindowTest, HelpOpensTheHtmlBesideTheProgramInAWindowOfItsOwn) {
+    desktop.shellOpens = false;
+    auto window = StartMainWindow();
+    EXPECT_EQ(Action(*window, "NHelp")->shortcut(), QKeySequence(Qt::Key_F1));
+    Action(*window, "NHelp")->trigger();
+    THelpForm* help = window->helpForm();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_TRUE(help->isWindow());
+    EXPECT_EQ(help->browser()->source(),
+              QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + "/Quorlex.html"));
+    EXPECT_EQ(help->windowTitle(), "Quorlex — справка");
+    EXPECT_TRUE(help->browser()->toPlainText().contains("Подключение к прибору"));
+    EXPECT_TRUE(desktop.opened.empty());
+    EXPECT_TRUE(desktop.messages.empty());
+
+    // Escape closes it; F1 again shows the same window.
+    QTest::keyClick(help, Qt::Key_Escape);
+    EXPECT_FALSE(help->isVisible());
+    Action(*window, "NHelp")->trigger();
+    EXPECT_EQ(window->helpForm(), help);
+    EXPECT_TRUE(help->isVisible());
+}
+
+// A web link of the help goes to the desktop; when nothing can open it, a box says so.
+TEST_F(MainWindowTest, AWebLinkOfTheHelpThatCannotBeOpenedIsTold) {
     auto window = StartMainWindow();
     Action(*window, "NHelp")->trigger();
+    THelpForm* help = window->helpForm();
+    ASSERT_NE(help, nullptr);
+    const QUrl site("https://example.org/quorlex");
+    emit help->browser()->anchorClicked(site);
     ASSERT_EQ(desktop.opened.size(), 1u);
-    EXPECT_EQ(desktop.opened[0],
-              QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + "/Quorlex.html"));
-    EXPECT_EQ(Action(*window, "NHelp")->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_EQ(desktop.opened[0], site);
+    EXPECT_TRUE(desktop.messages.empty());
+
+    desktop.shellOpens = false;
+    emit help->browser()->anchorClicked(site);
+    ASSERT_EQ(desktop.messages.size(), 1u);
+    EXPECT_EQ(desktop.messages[0].text, "Не удалось открыть ссылку https://example.org/quorlex");
 }
 
 TEST_F(MainWindowTest, TheWindowsMenuListsTheOpenChildWindows) {
@@ -354,6 +398,75 @@ TEST_F(MainWindowTest, CommandsCarryTheirShortcuts) {
         EXPECT_EQ(Action(*window, name)->shortcut(), QKeySequence(QString(keys))) << name;
     EXPECT_EQ(Action(*window, "TBOneDay")->toolTip(), "Прочитать статистику за последних 24 часа");
     EXPECT_EQ(window->netAddrSpin()->toolTip(), "Сетевой адрес");
+}
+
+// The captions of the menu bar and of every menu item, each with its letter (after "&"),
+// no letter twice in one menu.
+TEST_F(MainWindowTest, EveryMenuAndItemHasALetterOfItsOwn) {
+    auto window = StartMainWindow();
+    std::function<void(const QList<QAction*>&, const QString&)> check =
+        [&](const QList<QAction*>& actions, const QString& where) {
+            QStringList letters;
+            for (const QAction* action : actions) {
+                if (action->isSeparator()) continue;
+                const QString letter = QKeySequence::mnemonic(action->text()).toString();
+                EXPECT_FALSE(letter.isEmpty())
+                    << where.toStdString() << ": " << action->text().toStdString();
+                EXPECT_FALSE(letters.contains(letter))
+                    << where.toStdString() << ": " << action->text().toStdString();
+                letters << letter;
+                if (action->menu()) check(action->menu()->actions(), action->text());
+            }
+        };
+    const QList<QAction*> bar = window->menuBar()->actions();
+    EXPECT_EQ(bar.size(), 6);
+    check(bar, "menu bar");
+}
+
+// Alt opens a menu with its letter on a Russian keyboard layout and with the Latin letter of
+// the same sound on a Latin one.
+TEST_F(MainWindowTest, AltWithTheLetterOpensTheMenuOnEitherLayout) {
+    auto window = StartMainWindow();
+    // Keys reach the window that has the focus.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    struct MenuKeys {
+        const char* caption;
+        Qt::Key cyrillic;
+        Qt::Key latin;
+    };
+    const MenuKeys menus[] = {
+        {"&Файл", Qt::Key(0x0424), Qt::Key_F},      {"&Статистика", Qt::Key(0x0421), Qt::Key_S},
+        {"&Настройки", Qt::Key(0x041D), Qt::Key_N}, {"&Дополнительно", Qt::Key(0x0414), Qt::Key_D},
+        {"&Окна", Qt::Key(0x041E), Qt::Key_O},      {"С&правка", Qt::Key(0x041F), Qt::Key_P}};
+    for (const MenuKeys& keys : menus) {
+        QMenu* menu = nullptr;
+        for (QAction* action : window->menuBar()->actions())
+            if (action->text() == QString::fromUtf8(keys.caption)) menu = action->menu();
+        ASSERT_NE(menu, nullptr) << keys.caption;
+        for (const Qt::Key key : {keys.cyrillic, keys.latin}) {
+            SCOPED_TRACE(std::string(keys.caption) + (key == keys.latin ? " latin" : " cyrillic"));
+            QTest::sendKeyEvent(QTest::Click, window.get(), key, QString(QChar(key)).toLower(),
+                                Qt::AltModifier);
+            EXPECT_TRUE(WaitFor([menu] { return menu->isVisible(); }, 2000));
+            menu->hide();
+            window->menuBar()->setActiveAction(nullptr);
+            EXPECT_TRUE(WaitFor([menu] { return !menu->isVisible(); }, 2000));
+        }
+    }
+}
+
+TEST_F(MainWindowTest, AnOpenMenuChoosesTheItemOfTheTypedLetter) {
+    auto window = StartMainWindow();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window.get(), Qt::Key_F, Qt::AltModifier);
+    QMenu* file = window->menuBar()->actions().first()->menu();
+    ASSERT_TRUE(WaitFor([file] { return file->isVisible(); }, 2000));
+    // "&Открыть...": the letter as a Russian layout types it.
+    QTest::sendKeyEvent(QTest::Click, file, Qt::Key(0x041E), QStringLiteral("о"), Qt::NoModifier);
+    EXPECT_TRUE(WaitFor([this] { return desktop.openFolders.size() == 1; }, 2000));
+    EXPECT_FALSE(file->isVisible());
 }
 
 }  // namespace

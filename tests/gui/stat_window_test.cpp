@@ -56,7 +56,7 @@ TEST_F(StatWindowTest, ListsTheModelsDaysWithDailyDataFirst) {
     EXPECT_EQ(Rows().last(), "16.03.08");
     EXPECT_EQ(list()->selectionMode(), QAbstractItemView::ExtendedSelection);
     EXPECT_TRUE(end()->isEnabled());
-    EXPECT_EQ(beg()->displayFormat(), "dd/MM/yy");
+    EXPECT_EQ(beg()->displayFormat(), "dd.MM.yy");
     EXPECT_TRUE(window.findChild<QPushButton*>("ButtonMakeReport")->isEnabled());
 }
 

@@ -2,12 +2,17 @@
 // dice, its modem and the pacing of a line.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
+#include "case_names.h"
 #include "conversions/conversions.h"
 #include "link/frame.h"
 #include "sim_line.h"
 #include "simulator/image_memory.h"
 #include "simulator/line_session.h"
 #include "simulator/meter_choice.h"
+#include "simulator/meter_clock.h"
+#include "stats/timer_layout.h"
 
 namespace quorlex::test {
 namespace {
@@ -84,6 +89,98 @@ TEST(SimMeterMemory, RepliesHoldAtMost70BytesAndUnknownCommandsGetNone) {
 
 // What a read of the last records finds on a generated meter: the slot before the archive
 // pointer holds the newest record of its area, also after the ring wrapped.
+// The clock of a generated meter as the meter answers it, running on from its start.
+struct ClockCase {
+    const char* name;
+    Model model;
+    fixtures::Clock start;
+    int secondsLater;
+    // Seconds, minutes, hours, day, month, year (BCD) the meter answers then.
+    std::uint8_t shown[6];
+};
+
+class MeterClockTest : public ::testing::TestWithParam<ClockCase> {};
+
+TEST_P(MeterClockTest, RunsOnFromItsStart) {
+    const ClockCase& c = GetParam();
+    MeterChoice choice;
+    choice.model = c.model;
+    choice.days = 2;
+    choice.clock = c.start;
+    std::string error;
+    const auto meters = BuildMeters({choice}, error);
+    ASSERT_TRUE(meters) << error;
+    const fixtures::MeterMemory& memory = meters->front().memory();
+    const SimTime started{};
+    const MeterClock clock(memory, started);
+    const SimTime now = started + std::chrono::seconds(c.secondsLater);
+    std::uint8_t shown[6];
+    if (c.model == Model::Brena) {
+        for (std::uint32_t i = 0; i < 6; ++i)
+            shown[i] = clock.TimerByte(std::uint32_t(brena_timer::kClock) + i, now).value_or(0xEE);
+    } else {
+        // Seconds, minutes and hours in the internal memory from 16, one byte apart; the hour
+        // again before the date in the timer memory.
+        for (std::uint32_t i = 0; i < 3; ++i)
+            shown[i] = clock.InternalByte(16 + 2 * i, now).value_or(0xEE);
+        for (std::uint32_t i = 0; i < 3; ++i)
+            shown[3 + i] =
+                clock.TimerByte(std::uint32_t(orla_timer::kClockDate) + i, now).value_or(0xEE);
+        EXPECT_EQ(clock.TimerByte(std::uint32_t(orla_timer::kClockDate) - 1, now), shown[2]);
+    }
+    EXPECT_EQ(Bytes(shown, shown + 6), Bytes(c.shown, c.shown + 6));
+    // The places next to the clock are the memory's own.
+    EXPECT_FALSE(clock.TimerByte(std::uint32_t(TimerPlacesOf(c.model).serialNumber), now));
+}
+
+INSTANTIATE_TEST_SUITE_P(SimMeterClock, MeterClockTest,
+                         ::testing::Values(ClockCase{"BrenaAtItsStart",
+                                                     Model::Brena,
+                                                     {2026, 12, 13, 3, 19, 3},
+                                                     0,
+                                                     {0x03, 0x19, 0x03, 0x13, 0x12, 0x26}},
+                                           ClockCase{"BrenaFiveMinutesOn",
+                                                     Model::Brena,
+                                                     {2026, 12, 13, 3, 19, 3},
+                                                     5 * 60 + 4,
+                                                     {0x07, 0x24, 0x03, 0x13, 0x12, 0x26}},
+                                           ClockCase{"BrenaIntoTheNewYear",
+                                                     Model::Brena,
+                                                     {2026, 12, 31, 23, 59, 30},
+                                                     45,
+                                                     {0x15, 0x00, 0x00, 0x01, 0x01, 0x27}},
+                                           ClockCase{"OrlaIntoMarch",
+                                                     Model::Orla,
+                                                     {2028, 2, 29, 23, 0, 0},
+                                                     3600 + 61,
+                                                     {0x01, 0x01, 0x00, 0x01, 0x03, 0x28}}),
+                         testing::RowName);
+
+TEST(SimMeterClock, AMemoryWithoutAValidTimeKeepsItsClockStanding) {
+    fixtures::MeterMemory memory;
+    memory.timer[brena_timer::kClock + 3] = 0x32;  // day 32
+    const MeterClock clock(memory, SimTime{});
+    EXPECT_FALSE(
+        clock.TimerByte(std::uint32_t(brena_timer::kClock), SimTime{} + std::chrono::hours(1)));
+}
+
+// The program's meters answer the running time; a meter of the tests keeps its clock standing,
+// so that two reads of it are alike.
+TEST(SimMeterClock, AMeterAnswersTheRunningTimeOnceItsClockRuns) {
+    MeterChoice choice;
+    choice.days = 2;
+    choice.clock = fixtures::Clock{2026, 12, 13, 3, 19, 3};
+    std::string error;
+    auto meters = BuildMeters({choice}, error);
+    ASSERT_TRUE(meters) << error;
+    SimMeter& meter = meters->front();
+    const std::uint32_t hour = std::uint32_t(brena_timer::kClock) + 2;
+    EXPECT_EQ(meter.TimerByte(hour), 0x03);
+    meter.RunClock(SimClock::now() - std::chrono::hours(2));
+    EXPECT_EQ(meter.TimerByte(hour), 0x05);
+    EXPECT_EQ(meter.TimerByte(hour - 1), 0x19);
+}
+
 TEST(GeneratedMeters, ArchivePointersNameTheNewestRecord) {
     struct Area {
         Model model;
@@ -225,8 +322,6 @@ TEST(ModemFront, EscapeNeedsGuardTimes) {
     EXPECT_EQ(modem.escapes(), 1);
 }
 
-// Replies leave at the line's pace: the request's own time on the wire, the latency, then
-// one byte every 10 bits.
 // A TCP port another program listens on is named, with the reason in Russian.
 TEST(SimulatorStart, TakenTcpPortIsReported) {
     SimLine first(Wire::Tcp, OneMeter());
@@ -235,10 +330,12 @@ TEST(SimulatorStart, TakenTcpPortIsReported) {
     Simulator second(std::move(config));
     std::string error;
     EXPECT_FALSE(second.Start(error));
-    EXPECT_EQ(error, "TCP 127.0.0.1:" + std::to_string(first.sim().TcpPort()) +
-                         ": адрес уже используется");
+    EXPECT_EQ(error, "Невозможно слушать TCP-порт 127.0.0.1:" +
+                         std::to_string(first.sim().TcpPort()) + ": адрес уже используется");
 }
 
+// Replies leave at the line's pace: the request's own time on the wire, the latency, then
+// one byte every 10 bits.
 TEST(LineSession, RepliesArePacedLikeASerialLine) {
     SimCore core({SimMeter(1, MemoryFromImage(PatternImage(Model::Brena)))}, FaultPlan{});
     LineOptions options;

@@ -11,6 +11,8 @@
 #include "conversions/conversions.h"
 #include "link/link_config.h"
 #include "link/tmod07.h"
+#include "shell/app_settings.h"
+#include "shell/ini_file.h"
 #include "simulator/sim_options.h"
 #include "stats/stat_file_save.h"
 
@@ -33,7 +35,7 @@ TEST(SimOptions, ValuesReachTheConfiguration) {
                                 "v9",
                                 "--meter",
                                 "7:brena",
-                                "--serial",
+                                "--serial-number",
                                 "777",
                                 "--days",
                                 "3",
@@ -42,6 +44,8 @@ TEST(SimOptions, ValuesReachTheConfiguration) {
                                 "--tcp",
                                 "0",
                                 "--pty",
+                                "--settings",
+                                "/tmp/Quorlex.ini",
                                 "--baud",
                                 "9600",
                                 "--latency",
@@ -89,6 +93,7 @@ TEST(SimOptions, ValuesReachTheConfiguration) {
     EXPECT_EQ(brena.clock->hour, 9);
     EXPECT_EQ(brena.clock->minute, 30);
 
+    EXPECT_EQ(options->settingsFile, "/tmp/Quorlex.ini");
     const SimConfig& c = options->config;
     EXPECT_EQ(c.tcpPort, 0);
     EXPECT_TRUE(c.pty);
@@ -140,6 +145,12 @@ TEST(SimOptions, WrongCommandLines) {
         {{"--pty", "--fault", "noise"}, "Неверное значение параметра --fault: noise"},
         {{"--pty", "--dial", "connect,maybe"}, "Неверное значение параметра --dial: connect,maybe"},
         {{"--pty", "--baud", "-1"}, "Неверное значение параметра --baud: -1"},
+        {{"--pty", "--serial", "5"},
+         "Неизвестный параметр --serial: заводской номер задается --serial-number"},
+        {{"--pty", "--settings", "Quorlex.ini"},
+         "--settings относится к приборам на TCP-порту: укажите --tcp ПОРТ"},
+        {{"--tcp", "0", "--gsm", "--settings", "Quorlex.ini"},
+         "--settings относится к приборам на TCP-порту: укажите --tcp ПОРТ"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -155,12 +166,12 @@ TEST(SimOptions, HelpNamesEveryOption) {
     EXPECT_TRUE(options->help);
     const std::string usage = SimUsage();
     for (const char* option :
-         {"--meter", "--ident",      "--version",     "--serial", "--days",       "--clock",
-          "--tcp",   "--bind",       "--pty",         "--baud",   "--latency",    "--drop-after",
-          "--modem", "--modem-echo", "--modem-lower", "--dial",   "--dial-delay", "--dial-report",
-          "--guard", "--fault",      "--noise-bytes", "--delay",  "--seed",       "--help",
-          "noise",   "checksum",     "address",       "length",   "silence",      "short",
-          "busy",    "no-carrier",   "silent"})
+         {"--meter",       "--ident", "--version",    "--serial-number", "--days",  "--clock",
+          "--settings",    "--tcp",   "--bind",       "--pty",           "--baud",  "--latency",
+          "--drop-after",  "--modem", "--modem-echo", "--modem-lower",   "--dial",  "--dial-delay",
+          "--dial-report", "--guard", "--fault",      "--noise-bytes",   "--delay", "--seed",
+          "--help",        "noise",   "checksum",     "address",         "length",  "silence",
+          "short",         "busy",    "no-carrier",   "silent"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 
@@ -304,6 +315,43 @@ TEST(SimProgram, ServesOnThePrintedEndpoints) {
     EXPECT_EQ(overPty.link().ReadVersion(4), "Orla v1.12");
 
     EXPECT_EQ(sim.Stop(), 0);
+}
+
+// --settings points a user's settings file at the simulator before the endpoint is printed,
+// and leaves the rest of the file as the user made it.
+TEST(SimProgram, PointsTheSettingsFileAtItselfKeepingTheRest) {
+    const std::string file = ::testing::TempDir() + "sim-settings-Quorlex.ini";
+    const std::string own =
+        "; настройки пользователя\r\n[SystemNames]\r\nBrena_1=Отопление\r\n"
+        "[Settings]\r\nTopMost=1\r\nConnectMode=0\r\nIPPort=5\r\n";
+    {
+        std::FILE* out = std::fopen(file.c_str(), "wb");
+        ASSERT_NE(out, nullptr);
+        std::fputs(own.c_str(), out);
+        std::fclose(out);
+    }
+    SimProcess sim({"--tcp", "0", "--meter", "3:orla", "--settings", file.c_str()});
+    const std::string tcp = sim.Line();
+    ASSERT_EQ(tcp.rfind("tcp 127.0.0.1:", 0), 0u) << tcp;
+    const int port = std::stoi(tcp.substr(14));
+
+    const IniFile ini(file);
+    const AppSettings settings = ReadAppSettings(ini);
+    EXPECT_EQ(settings.connectMode, LinkType::Tcp);
+    EXPECT_EQ(settings.ipAddress, "127.0.0.1");
+    EXPECT_EQ(settings.ipPort, port);
+    EXPECT_EQ(settings.netAddress, 3);
+    EXPECT_TRUE(settings.topMost);
+    // The user's lines stand as they were; only the link's keys changed or joined them.
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    ASSERT_NE(in, nullptr);
+    std::string text(4096, '\0');
+    text.resize(std::fread(text.data(), 1, text.size(), in));
+    std::fclose(in);
+    EXPECT_EQ(text.rfind("; настройки пользователя\r\n[SystemNames]\r\nBrena_1=", 0), 0u) << text;
+    EXPECT_NE(text.find("TopMost=1\r\n"), std::string::npos) << text;
+    EXPECT_EQ(sim.Stop(), 0);
+    std::remove(file.c_str());
 }
 
 TEST(SimProgram, WrongCommandLineGivesAClearMessage) {

@@ -100,6 +100,20 @@ TEST(ProgramFolders, ThisProcessReadsItsExecutableAndEnvironment) {
     EXPECT_EQ(folders.data, "/tmp/quorlex-home-test/Data");
 }
 
+// A relative QUORLEX_HOME is taken from the folder the program starts in: the paths the
+// program prints are whole.
+TEST(ProgramFolders, ARelativeHomeIsTakenFromTheWorkingFolder) {
+    const char* saved = std::getenv("QUORLEX_HOME");
+    const std::string previous = saved ? saved : "";
+    ::setenv("QUORLEX_HOME", "demo-home", 1);
+    const ProgramFolders folders = LocateProgramFolders();
+    if (saved)
+        ::setenv("QUORLEX_HOME", previous.c_str(), 1);
+    else
+        ::unsetenv("QUORLEX_HOME");
+    EXPECT_EQ(folders.data, fs::current_path() / "demo-home" / "Data");
+}
+
 class CreateFolderTest : public testing::TempFolderTest {};
 
 TEST_F(CreateFolderTest, CreatesNestedFoldersAndAcceptsExistingOnes) {

@@ -18,8 +18,10 @@ QLabel* LinkLabel(QWidget* parent, const char* name) {
     label->setObjectName(QString::fromLatin1(name));
     label->setTextFormat(Qt::RichText);
     label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    QObject::connect(label, &QLabel::linkActivated,
-                     [](const QString& link) { Desktop().Open(QUrl(link)); });
+    QObject::connect(label, &QLabel::linkActivated, [label](const QString& link) {
+        OpenOrTell(label->window(), QUrl(link),
+                   QStringLiteral("Не удалось открыть ссылку ") + link);
+    });
     return label;
 }
 

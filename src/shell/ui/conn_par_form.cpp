@@ -31,6 +31,8 @@ constexpr int kDelayMax = 10000;
 constexpr int kDelayStep = 10;
 constexpr int kRetryMax = 100;
 
+// The lines of the "Справка" page as they were written for a window of a fixed width; a line
+// that ends with a blank goes on in the next one.
 const char* const kHelpLines[] = {
     "Краткая справка окна настроек",
     "",
@@ -53,6 +55,18 @@ const char* const kHelpLines[] = {
     "Значения параметров по умолчанию можно вернуть ",
     "кнопкой \"Стандартные значения\".",
 };
+
+// The page's text in paragraphs, which the page breaks at its own width.
+QString HelpText() {
+    QString text;
+    for (const char* line : kHelpLines) {
+        const QString part = QString::fromUtf8(line);
+        text += part;
+        if (!part.endsWith(QLatin1Char(' '))) text += QLatin1Char('\n');
+    }
+    text.chop(1);
+    return text;
+}
 
 QSpinBox* Spin(QWidget* parent, const QString& name, int min, int max, int step) {
     auto* spin = new QSpinBox(parent);
@@ -96,7 +110,7 @@ TConnParForm::TConnParForm(AppSettings& settings, IniFile& ini, QWidget* parent)
       settings_(settings),
       ini_(ini),
       serialLink_(Named(new QRadioButton(QStringLiteral("RS-232/485"), this), "RBSerial")),
-      modemLink_(Named(new QRadioButton(QStringLiteral("     Модем"), this), "RBModem")),
+      modemLink_(Named(new QRadioButton(QStringLiteral("Модем"), this), "RBModem")),
       tcpLink_(
           Named(new QRadioButton(QStringLiteral("Ethernet (TCP/IP)"), this), "RBWinsock")),
       pages_(Named(new QTabWidget(this), "PageControl")) {
@@ -111,6 +125,11 @@ TConnParForm::TConnParForm(AppSettings& settings, IniFile& ini, QWidget* parent)
     auto* linkLayout = new QHBoxLayout(linkGroup);
     auto* linkButtons = new QButtonGroup(this);
     for (QRadioButton* button : {serialLink_, modemLink_, tcpLink_}) {
+        // The five blanks that once led the caption "Модем" stand before its button, so that
+        // the caption keeps to its button.
+        if (button == modemLink_)
+            linkLayout->addSpacing(
+                QFontMetrics(dialogFont).horizontalAdvance(QStringLiteral("     ")));
         linkLayout->addWidget(button);
         linkButtons->addButton(button);
         connect(button, &QRadioButton::clicked, this, &TConnParForm::RBSerialClick);
@@ -254,9 +273,8 @@ QWidget* TConnParForm::HelpPage() {
     auto* text = Named(new QPlainTextEdit(group), "MemoHelp");
     text->setReadOnly(true);
     text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QStringList lines;
-    for (const char* line : kHelpLines) lines << QString::fromUtf8(line);
-    text->setPlainText(lines.join(QLatin1Char('\n')));
+    text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    text->setPlainText(HelpText());
     auto* groupLayout = new QVBoxLayout(group);
     groupLayout->addWidget(text);
     auto* layout = new QVBoxLayout(page);

@@ -3,11 +3,31 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QMessageBox>
+#include <QTreeView>
 
 namespace quorlex {
 
 namespace {
+
+// Room for the columns of a file list: the statistics files' names, sizes and dates whole.
+constexpr QSize kFileDialogSize(760, 480);
+
+QString Chosen(QFileDialog& dialog) {
+    dialog.resize(kFileDialogSize);
+    // The columns of the detailed list as wide as what a folder puts in them, once it is read.
+    auto* list = dialog.findChild<QTreeView*>();
+    auto* files = dialog.findChild<QFileSystemModel*>();
+    if (list && files)
+        QObject::connect(files, &QFileSystemModel::directoryLoaded, list, [list] {
+            for (int column = 0; column < list->header()->count(); ++column)
+                list->resizeColumnToContents(column);
+        });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().first();
+}
 
 class RealDesktop : public DesktopSide {
 public:
@@ -29,7 +49,9 @@ public:
     }
 
     QString OpenFileName(QWidget* parent, const QString& folder, const QString& filter) override {
-        return QFileDialog::getOpenFileName(parent, QString(), folder, filter);
+        QFileDialog dialog(parent, QString(), folder, filter);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        return Chosen(dialog);
     }
 
     QString SaveFileName(QWidget* parent, const QString& title, const QString& preset,
@@ -38,15 +60,14 @@ public:
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(defaultSuffix);
         if (!preset.isEmpty()) dialog.selectFile(preset);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-        return dialog.selectedFiles().first();
+        return Chosen(dialog);
     }
 
     bool ShiftHeld() override {
         return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
     }
 
-    void Open(const QUrl& url) override { QDesktopServices::openUrl(url); }
+    bool Open(const QUrl& url) override { return QDesktopServices::openUrl(url); }
 };
 
 RealDesktop realDesktop;
@@ -57,6 +78,10 @@ DesktopSide* current = &realDesktop;
 DesktopSide& Desktop() { return *current; }
 
 void SetDesktop(DesktopSide* side) { current = side ? side : &realDesktop; }
+
+void OpenOrTell(QWidget* parent, const QUrl& url, const QString& failure) {
+    if (!Desktop().Open(url)) Desktop().Message(parent, MessageKind::Warning, failure);
+}
 
 QString ApplicationTitle() {
     return QStringLiteral("Программа чтения статистики Vesko-Orla/Brena");

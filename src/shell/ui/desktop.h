@@ -29,14 +29,19 @@ public:
     virtual QString SaveFileName(QWidget* parent, const QString& title, const QString& preset,
                                  const QString& filter, const QString& defaultSuffix) = 0;
     virtual bool ShiftHeld() = 0;
-    // The shell's "open": a help file, the settings file, a web or mail link.
-    virtual void Open(const QUrl& url) = 0;
+    // The shell's "open": the settings file, a web or mail link. False when no program could
+    // be started for it (a desktop without xdg-open).
+    virtual bool Open(const QUrl& url) = 0;
 };
 
 // The real desktop, unless a test has put its own in place.
 DesktopSide& Desktop();
 // nullptr puts the real desktop back.
 void SetDesktop(DesktopSide* side);
+
+// The shell's "open"; when no program can be started for the address, a box says so in
+// failure's words.
+void OpenOrTell(QWidget* parent, const QUrl& url, const QString& failure);
 
 // Caption of the main window's plain notices.
 QString ApplicationTitle();

@@ -84,7 +84,11 @@ void TFormHiddenOpt::bOKClick() {
 }
 
 void TFormHiddenOpt::bEditFileClick() {
-    Desktop().Open(QUrl::fromLocalFile(QString::fromStdString(ini_.path().string())));
+    const QString path = QString::fromStdString(ini_.path().string());
+    OpenOrTell(this, QUrl::fromLocalFile(path),
+               QStringLiteral("Не удалось запустить редактор для файла настроек. Откройте его в "
+                              "любом текстовом редакторе:\n") +
+                   path);
 }
 
 }  // namespace quorlex

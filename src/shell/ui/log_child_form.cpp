@@ -64,21 +64,34 @@ TLogChildForm::TLogChildForm(std::filesystem::path logFolder, const QString& ver
     AddLine(versionText);
 }
 
-void TLogChildForm::Append(const QString& line) {
-    // A message of several lines ("...\r\nДополнительная информация: ...") keeps its breaks.
-    QString text = line;
+namespace {
+
+// The lines of a message; a message may run over several ("...\r\nДополнительная
+// информация: ...").
+QStringList MessageLines(QString text) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    for (const QString& part : text.split(QLatin1Char('\n'))) lines_.append(part);
-    memo_->appendPlainText(text);
+    return text.split(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+void TLogChildForm::Append(const QStringList& lines) {
+    lines_ += lines;
+    memo_->appendPlainText(lines.join(QLatin1Char('\n')));
     memo_->verticalScrollBar()->setValue(memo_->verticalScrollBar()->maximum());
 }
 
 void TLogChildForm::AddLine(const QString& text) {
     if (text.isEmpty()) return;
-    Append(TimeStampedLine(QDateTime::currentDateTime(), text));
+    // Every line of the message carries the time, so that a continuation reads as part of it.
+    const QDateTime now = QDateTime::currentDateTime();
+    QStringList stamped;
+    for (const QString& line : MessageLines(text))
+        if (!line.isEmpty()) stamped << TimeStampedLine(now, line);
+    Append(stamped);
 }
 
-void TLogChildForm::AddRawLine(const QString& text) { Append(text); }
+void TLogChildForm::AddRawLine(const QString& text) { Append(MessageLines(text)); }
 
 bool TLogChildForm::SaveTo(const QString& path) const {
     QSaveFile file(path);

@@ -20,7 +20,8 @@ public:
     TLogChildForm(std::filesystem::path logFolder, const QString& versionText,
                   QWidget* parent = nullptr);
 
-    // "[" date and time "]  " text; an empty text adds nothing.
+    // "[" date and time "]  " text, each line of a text of several lines so; an empty text
+    // adds nothing.
     void AddLine(const QString& text);
     // The text as it is, without a time stamp.
     void AddRawLine(const QString& text);
@@ -39,7 +40,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void Append(const QString& line);
+    void Append(const QStringList& lines);
 
     std::filesystem::path logFolder_;
     QStringList lines_;

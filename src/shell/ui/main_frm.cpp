@@ -9,19 +9,21 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProgressBar>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QSettings>
 #include <QSpinBox>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <clocale>
 
 #include "acquisition/ui/read_job.h"
 #include "reports/ui/form_sys_names.h"
 #include "shell/ui/about_form.h"
+#include "shell/ui/child_layout.h"
 #include "shell/ui/conn_par_form.h"
 #include "shell/ui/connection_text.h"
 #include "shell/ui/desktop.h"
+#include "shell/ui/help_form.h"
 #include "shell/ui/hidden_opt_form.h"
 #include "shell/ui/log_child_form.h"
 #include "shell/ui/tool_icons.h"
@@ -35,10 +37,7 @@ namespace quorlex {
 
 namespace {
 
-constexpr QSize kInitialSize(696, 480);
-constexpr QSize kSmallestSize(400, 300);
 const char* const kRectangleKey = "MainForm/Rectangle";
-constexpr int kLogHeight = 170;
 
 QString PathText(const std::filesystem::path& path) {
     return QString::fromStdString(path.string());
@@ -63,7 +62,7 @@ TMainFrm::TMainFrm(QWidget* parent)
     setWindowTitle(QStringLiteral("Quorlex - программа чтения статистики Vesko Orla/Brena"));
     setWindowIcon(MakeToolIcon(ToolIcon::Program));
     setFont(MainFont());
-    setMinimumSize(kSmallestSize);
+    setMinimumSize(kSmallestFrame);
     setAcceptDrops(true);
 
     versionText_ = VersionText(QCoreApplication::applicationFilePath());
@@ -76,6 +75,7 @@ TMainFrm::TMainFrm(QWidget* parent)
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     connect(mdi_, &QMdiArea::subWindowActivated, this, &TMainFrm::SubWindowActivated);
+    mdi_->viewport()->installEventFilter(this);
     progress_->setObjectName(QStringLiteral("ProgressBar"));
     progress_->setFixedHeight(10);
     progress_->setTextVisible(false);
@@ -106,6 +106,7 @@ TMainFrm::~TMainFrm() {
     EndReadingCycles();
     // The child windows go after this object's part of the window: no activation reaches it.
     disconnect(mdi_, nullptr, this, nullptr);
+    mdi_->viewport()->removeEventFilter(this);
 }
 
 void TMainFrm::CreateWindows() {
@@ -138,8 +139,18 @@ void TMainFrm::showEvent(QShowEvent* event) {
     if (placed_ || !logWindow_) return;
     placed_ = true;
     // The log starts along the bottom of the frame, out of the way of the statistics.
-    const QSize area = mdi_->viewport()->size();
-    logWindow_->setGeometry(0, std::max(0, area.height() - kLogHeight), area.width(), kLogHeight);
+    logWindow_->setGeometry(LogPlace(mdi_->viewport()->size(), kLogHeight));
+}
+
+bool TMainFrm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == mdi_->viewport() && event->type() == QEvent::Resize && logWindow_) {
+        // A log in its place keeps to the bottom edge of the frame.
+        const auto* resize = static_cast<QResizeEvent*>(event);
+        const int height = logWindow_->height();
+        if (logWindow_->geometry() == LogPlace(resize->oldSize(), height))
+            logWindow_->setGeometry(LogPlace(resize->size(), height));
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TMainFrm::RestoreRectangle() {
@@ -151,7 +162,7 @@ void TMainFrm::RestoreRectangle() {
         setGeometry(saved);
         return;
     }
-    resize(kInitialSize);
+    resize(FirstFrameSize(available.size()));
     if (!available.isNull()) move(available.center() - rect().center());
 }
 
@@ -224,15 +235,14 @@ void TMainFrm::NConnectionClick() {
 void TMainFrm::NAboutClick() { about_->exec(); }
 
 void TMainFrm::NHelpClick() {
-    const QString folder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
-    QString help = folder + QStringLiteral("Quorlex.chm");
-    if (!QFileInfo::exists(help)) help = folder + QStringLiteral("Quorlex.html");
+    const QString help = QCoreApplication::applicationDirPath() + QStringLiteral("/Quorlex.html");
     if (!QFileInfo::exists(help)) {
         Desktop().Message(this, MessageKind::Error,
                           QStringLiteral("Невозможно открыть файл ") + help);
         return;
     }
-    Desktop().Open(QUrl::fromLocalFile(help));
+    if (!help_) help_ = new THelpForm(this);
+    help_->ShowFile(help);
 }
 
 void TMainFrm::TBBaseClick() {
@@ -243,6 +253,27 @@ void TMainFrm::TBBaseClick() {
 
 void TMainFrm::NExitClick() { close(); }
 
-void TMainFrm::N8Click() { mdi_->cascadeSubWindows(); }
+void TMainFrm::N8Click() {
+    // The log back in its place, the other windows in a cascade above it, each as large as it
+    // is where there is room; minimized windows stay so.
+    if (logWindow_) {
+        logWindow_->showNormal();
+        logWindow_->setGeometry(LogPlace(mdi_->viewport()->size(), kLogHeight));
+    }
+    // The window in front stays in front.
+    QMdiSubWindow* active = mdi_->currentSubWindow();
+    const QRect free = FreeArea(mdi_->viewport()->size(), LogRectangle());
+    // Here a window larger than the free part is shrunk to it: the log stays in view.
+    int index = 0;
+    for (QMdiSubWindow* window : CascadeWindows()) {
+        window->setGeometry(
+            CascadePlace(free, free.size(), window->size(), index++, CascadeStep()));
+        window->raise();
+    }
+    if (active) {
+        active->raise();
+        mdi_->setActiveSubWindow(active);
+    }
+}
 
 }  // namespace quorlex

@@ -34,6 +34,7 @@ class TFormHiddenOpt;
 class TFormSysNames;
 class TFormKarbo01;
 class TFormSignal;
+class THelpForm;
 class TLogChildForm;
 class TStatChildFrm;
 class TTestFrm;
@@ -112,6 +113,7 @@ public:
     TFormSysNames* sysNamesForm() const { return sysNames_; }
     TFormKarbo01* karboForm() const { return karbo_; }
     TFormSignal* signalForm() const { return signal_; }
+    THelpForm* helpForm() const { return help_; }
     TTestFrm* testFrm() const { return testFrm_; }
     TComTestForm* comTestForm() const { return comTest_; }
     QMdiArea* mdiArea() const { return mdi_; }
@@ -123,6 +125,7 @@ public:
     TStatChildFrm* ActiveStatWindow() const;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -130,6 +133,8 @@ protected:
 
 private:
     void BuildMenus();
+    // A menu of the menu bar; latinLetter opens it with Alt on a Latin keyboard layout.
+    QMenu* AddMenu(const char* caption, char latinLetter);
     void BuildToolBar();
     void BuildStatusBar();
     QAction* Command(const char* name) const;
@@ -145,8 +150,19 @@ private:
     KarboDelivery AdapterDelivery();
 
     // Child windows.
+    // The message log's height in its place along the bottom of the frame.
+    static constexpr int kLogHeight = 170;
     QMdiSubWindow* AddChild(QWidget* child);
+    // The log window's rectangle; an empty one when it is minimized or hidden.
+    QRect LogRectangle() const;
+    // The windows a cascade places: all but the log and the minimized ones, oldest first.
+    QList<QMdiSubWindow*> CascadeWindows() const;
+    // How far apart the windows of a cascade stand: the height of a title bar.
+    int CascadeStep() const;
+    // caption "Статистика - " + the absolute path of a file shows the file's name, its folder
+    // in the title bar's tip.
     TStatChildFrm* NewStatWindow(const QString& caption);
+    void CaptionStatWindow(TStatChildFrm* window, const QString& caption);
     // The hidden options as the statistics windows take them.
     StatWindowSettings StatSettings() const;
     // Hidden options changed: every open statistics window uses them from its next fill.
@@ -157,7 +173,9 @@ private:
     void SubWindowActivated(QMdiSubWindow* window);
 
     // Files.
-    bool LoadInto(TStatChildFrm* window, const QString& path);
+    // The image of a statistics file; nothing, after a box that says why, when it cannot be
+    // read.
+    std::optional<StatImage> LoadStatistics(const QString& path);
     void OpenDroppedFile(const QString& path);
 
     // Jobs.
@@ -197,6 +215,7 @@ private:
     TFormKarbo01* karbo_ = nullptr;
     TComTestForm* comTest_ = nullptr;
     TFormSignal* signal_ = nullptr;
+    THelpForm* help_ = nullptr;  // made the first time the help is asked for
 
     std::unique_ptr<ReadJob> lastJob_;
 

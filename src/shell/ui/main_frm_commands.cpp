@@ -7,11 +7,14 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QProgressBar>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
-#include <algorithm>
 
+#include "shell/ui/child_layout.h"
+#include "shell/ui/log_child_form.h"
 #include "shell/ui/main_frm.h"
 #include "shell/ui/tool_icons.h"
 #include "stats/ui/stat_child_frm.h"
@@ -26,8 +29,8 @@ namespace {
 using Handler = void (TMainFrm::*)();
 
 struct MenuItem {
-    const char* name;  // nullptr: a separator
-    const char* caption;
+    const char* name;     // nullptr: a separator
+    const char* caption;  // "&" marks the letter that chooses the item in an open menu
     const char* shortcut;
     Handler handler;
     bool enabled;
@@ -45,71 +48,71 @@ struct ToolButton {
 constexpr MenuItem kSeparator{nullptr, nullptr, nullptr, nullptr, true, nullptr};
 
 const MenuItem kFileMenu[] = {
-    {"NCreate", "Создать...", "Ctrl+N", &TMainFrm::NCreateClick, true,
+    {"NCreate", "&Создать", "Ctrl+N", &TMainFrm::NCreateClick, true,
      "Создать пустое окно статистики"},
-    {"NOpen", "Открыть...", "Ctrl+O", &TMainFrm::ToolButtonOpenClick, true, "Открыть файл"},
-    {"NSave", "Сохранить...", "Ctrl+S", &TMainFrm::ToolButtonSaveClick, true, "Сохранить файл"},
+    {"NOpen", "&Открыть...", "Ctrl+O", &TMainFrm::ToolButtonOpenClick, true, "Открыть файл"},
+    {"NSave", "Со&хранить...", "Ctrl+S", &TMainFrm::ToolButtonSaveClick, true, "Сохранить файл"},
     kSeparator,
-    {"N14", "Абоненты...", nullptr, &TMainFrm::TBBaseClick, true, "База узлов учета"},
+    {"N14", "&Абоненты...", nullptr, &TMainFrm::TBBaseClick, true, "База узлов учета"},
     kSeparator,
-    {"NExit", "Выход", "Ctrl+X", &TMainFrm::NExitClick, true, "Завершить работу программы"},
+    {"NExit", "&Выход", "Ctrl+X", &TMainFrm::NExitClick, true, "Завершить работу программы"},
 };
 
 const MenuItem kStatMenu[] = {
-    {"NRead", "Прочитать из прибора статистику", "F5", &TMainFrm::TBReadClick, true,
+    {"NRead", "Прочитать из прибора &статистику", "F5", &TMainFrm::TBReadClick, true,
      "Прочитать статистику из прибора"},
-    {"N16", "Прочитать из прибора текущие", "F6", &TMainFrm::ToolButtonReadTekClick, true,
+    {"N16", "Прочитать из прибора &текущие", "F6", &TMainFrm::ToolButtonReadTekClick, true,
      "Прочитать текущие из прибора"},
     kSeparator,
-    {"N011", "Прочитать статистику из адаптера Karbo...", "F7", &TMainFrm::ToolButtonKarboClick,
+    {"N011", "Прочитать статистику из &адаптера Karbo...", "F7", &TMainFrm::ToolButtonKarboClick,
      true, "Прочитать статистику из адаптера Karbo"},
     kSeparator,
-    {"N9", "Остановить чтение", nullptr, &TMainFrm::ToolButtonStopClick, false,
+    {"N9", "&Остановить чтение", nullptr, &TMainFrm::ToolButtonStopClick, false,
      "Остановить текущую операцию"},
-    {"NTek", "Текущие показания", "Ctrl+T", &TMainFrm::ToolButtonTekClick, false,
+    {"NTek", "Текущие по&казания", "Ctrl+T", &TMainFrm::ToolButtonTekClick, false,
      "Текущие показания"},
-    {"NInfo", "Техническая информация", "Ctrl+I", &TMainFrm::ToolButtonTIClick, false,
+    {"NInfo", "Те&хническая информация", "Ctrl+I", &TMainFrm::ToolButtonTIClick, false,
      "Техническая информация"},
-    {"NExport", "Экспорт в MS Excel...", "Ctrl+P", &TMainFrm::ToolButtonExcelClick, false,
+    {"NExport", "&Экспорт в MS Excel...", "Ctrl+P", &TMainFrm::ToolButtonExcelClick, false,
      "Экспорт статистики в Microsoft Excel"},
-    {"N4", "Статистические данные", nullptr, &TMainFrm::NStatTableClick, true,
+    {"N4", "Статистические &данные", nullptr, &TMainFrm::NStatTableClick, true,
      "Записи статистики в таблице"},
-    {"N12", "Сканировать дамп памяти...", nullptr, &TMainFrm::NScanDumpClick, true,
+    {"N12", "Ска&нировать дамп памяти...", nullptr, &TMainFrm::NScanDumpClick, true,
      "Проверить записи статистики"},
 };
 
 const MenuItem kSettingsMenu[] = {
-    {"NConnection", "Соединение...", nullptr, &TMainFrm::NConnectionClick, true,
+    {"NConnection", "&Соединение...", nullptr, &TMainFrm::NConnectionClick, true,
      "Параметры соединения"},
 };
 
 const MenuItem kReportMenu[] = {
-    {"N5", "Параметры отчета...", nullptr, &TMainFrm::N5Click, true, "Параметры отчета"},
-    {"N24", "Названия систем...", nullptr, &TMainFrm::N24Click, true, "Названия систем"},
+    {"N5", "&Параметры отчета...", nullptr, &TMainFrm::N5Click, true, "Параметры отчета"},
+    {"N24", "&Названия систем...", nullptr, &TMainFrm::N24Click, true, "Названия систем"},
 };
 
 const MenuItem kExtraMenu[] = {
-    {"NGSM", "Уровень сигнала (GSM)...", nullptr, &TMainFrm::NGSMClick, true,
+    {"NGSM", "&Уровень сигнала (GSM)...", nullptr, &TMainFrm::NGSMClick, true,
      "Уровень сигнала GSM-модема"},
-    {"NTestCom", "Тест последовательного порта", nullptr, &TMainFrm::NTestComClick, true,
+    {"NTestCom", "&Тест последовательного порта", nullptr, &TMainFrm::NTestComClick, true,
      "Тест последовательного порта"},
-    {"NViewCom", "Доступные COM-порты...", nullptr, &TMainFrm::NViewComClick, true,
+    {"NViewCom", "&Доступные COM-порты...", nullptr, &TMainFrm::NViewComClick, true,
      "Доступные COM-порты"},
-    {"NSearch", "Поиск приборов...", nullptr, &TMainFrm::NSearchClick, true,
+    {"NSearch", "&Поиск приборов...", nullptr, &TMainFrm::NSearchClick, true,
      "Поиск приборов на линии"},
 };
 
 const MenuItem kWindowMenu[] = {
-    {"N18", "Режим \"Поверх всех окон\"", nullptr, &TMainFrm::N18Click, true,
+    {"N18", "&Режим \"Поверх всех окон\"", nullptr, &TMainFrm::N18Click, true,
      "Окно программы поверх всех окон"},
     kSeparator,
-    {"N8", "Разложить", nullptr, &TMainFrm::N8Click, true, "Разложить окна каскадом"},
+    {"N8", "Ра&зложить", nullptr, &TMainFrm::N8Click, true, "Разложить окна каскадом"},
     kSeparator,
 };
 
 const MenuItem kHelpMenu[] = {
-    {"NHelp", "Помощь...", "F1", &TMainFrm::NHelpClick, true, "Справка по программе"},
-    {"NAbout", "О программе...", nullptr, &TMainFrm::NAboutClick, true, "О программе"},
+    {"NHelp", "&Помощь...", "F1", &TMainFrm::NHelpClick, true, "Справка по программе"},
+    {"NAbout", "&О программе...", nullptr, &TMainFrm::NAboutClick, true, "О программе"},
 };
 
 const ToolButton kToolSeparator{nullptr, ToolIcon::Open, nullptr, true, nullptr};
@@ -197,17 +200,27 @@ void AddButtons(TMainFrm* window, QToolBar* bar, const ToolButton (&buttons)[N])
 }  // namespace
 
 void TMainFrm::BuildMenus() {
-    AddItems(this, menuBar()->addMenu(QStringLiteral("Файл")), kFileMenu);
-    AddItems(this, menuBar()->addMenu(QStringLiteral("Статистика")), kStatMenu);
-    QMenu* settingsMenu = menuBar()->addMenu(QStringLiteral("Настройки"));
+    AddItems(this, AddMenu("&Файл", 'F'), kFileMenu);
+    AddItems(this, AddMenu("&Статистика", 'S'), kStatMenu);
+    QMenu* settingsMenu = AddMenu("&Настройки", 'N');
     AddItems(this, settingsMenu, kSettingsMenu);
-    AddItems(this, settingsMenu->addMenu(QStringLiteral("Отчет")), kReportMenu);
-    AddItems(this, menuBar()->addMenu(QStringLiteral("Дополнительно")), kExtraMenu);
-    windowMenu_ = menuBar()->addMenu(QStringLiteral("Окна"));
+    AddItems(this, settingsMenu->addMenu(QStringLiteral("&Отчет")), kReportMenu);
+    AddItems(this, AddMenu("&Дополнительно", 'D'), kExtraMenu);
+    windowMenu_ = AddMenu("&Окна", 'O');
     AddItems(this, windowMenu_, kWindowMenu);
     Command("N18")->setCheckable(true);
     connect(windowMenu_, &QMenu::aboutToShow, this, &TMainFrm::FillWindowMenu);
-    AddItems(this, menuBar()->addMenu(QStringLiteral("Справка")), kHelpMenu);
+    AddItems(this, AddMenu("С&правка", 'P'), kHelpMenu);
+}
+
+QMenu* TMainFrm::AddMenu(const char* caption, char latinLetter) {
+    // Alt with the marked letter opens the menu on a Russian keyboard layout (Alt+Ф); Alt with
+    // the Latin letter of the same sound does on a Latin one (Alt+F).
+    QMenu* menu = menuBar()->addMenu(QString::fromUtf8(caption));
+    auto* latin = new QShortcut(QKeySequence(Qt::ALT | Qt::Key(latinLetter)), this);
+    connect(latin, &QShortcut::activated, this,
+            [this, menu] { menuBar()->setActiveAction(menu->menuAction()); });
+    return menu;
 }
 
 void TMainFrm::BuildToolBar() {
@@ -276,20 +289,37 @@ void TMainFrm::SubWindowActivated(QMdiSubWindow* window) {
 }
 
 QMdiSubWindow* TMainFrm::AddChild(QWidget* child) {
+    const QList<QMdiSubWindow*> cascade = CascadeWindows();
     QMdiSubWindow* window = mdi_->addSubWindow(child);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowIcon(MakeToolIcon(ToolIcon::Program));
     window->show();
-    // A new child opens wholly inside the frame, shrunk to it when it is larger.
+    // A new window opens whole at its own size, next in the cascade above the log when there
+    // is room, shrunk only to the frame.
     const QSize area = mdi_->viewport()->size();
-    if (area.width() > 0 && area.height() > 0) {
-        const QSize size = window->size().boundedTo(area);
-        const int x = std::clamp(window->x(), 0, area.width() - size.width());
-        const int y = std::clamp(window->y(), 0, area.height() - size.height());
-        window->setGeometry(x, y, size.width(), size.height());
-    }
+    if (child != log_ && !area.isEmpty())
+        window->setGeometry(CascadePlace(FreeArea(area, LogRectangle()), area,
+                                         window->sizeHint().expandedTo(window->size()),
+                                         int(cascade.size()), CascadeStep()));
     mdi_->setActiveSubWindow(window);
     return window;
+}
+
+QRect TMainFrm::LogRectangle() const {
+    if (!logWindow_ || logWindow_->isHidden() || logWindow_->isMinimized()) return {};
+    return logWindow_->geometry();
+}
+
+QList<QMdiSubWindow*> TMainFrm::CascadeWindows() const {
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* window : mdi_->subWindowList(QMdiArea::CreationOrder))
+        if (window != logWindow_ && !window->isMinimized() && !window->isHidden())
+            windows << window;
+    return windows;
+}
+
+int TMainFrm::CascadeStep() const {
+    return mdi_->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, mdi_);
 }
 
 void TMainFrm::FillWindowMenu() {

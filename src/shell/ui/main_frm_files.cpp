@@ -1,4 +1,5 @@
-// Statistics files of the main window: "Создать...", open, drop, command line and save.
+// Statistics files of the main window: "Создать", open, drop, command line and save.
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -6,9 +7,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
+#include <algorithm>
 
 #include "shell/ui/desktop.h"
 #include "shell/ui/main_frm.h"
+#include "shell/ui/title_tip.h"
 #include "stats/stat_file_save.h"
 #include "stats/ui/stat_child_frm.h"
 
@@ -18,7 +21,10 @@ namespace {
 
 std::string FileSystemName(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
-QString StatCaption(const QString& path) { return QStringLiteral("Статистика - ") + path; }
+// "Статистика - " + path: the caption of a window that shows a file.
+const QString kFileCaption = QStringLiteral("Статистика - ");
+
+QString StatCaption(const QString& path) { return kFileCaption + path; }
 
 }  // namespace
 
@@ -33,12 +39,31 @@ void TMainFrm::ApplyStatSettings() {
 
 TStatChildFrm* TMainFrm::NewStatWindow(const QString& caption) {
     auto* window = new TStatChildFrm(StatSettings());
-    window->setWindowTitle(caption);
     connect(window, &TStatChildFrm::closing, this, [this] { SetViewCommands(false); });
     connect(window, &TStatChildFrm::makeReport, this, [this, window] { MakeReport(*window); });
     AddChild(window);
+    CaptionStatWindow(window, caption);
     SetViewCommands(true);
     return window;
+}
+
+void TMainFrm::CaptionStatWindow(TStatChildFrm* window, const QString& caption) {
+    // A file's whole path would push its name out of the title bar: the title shows the
+    // name, the tip on the title bar the folder.
+    const QFileInfo file(caption.mid(kFileCaption.size()));
+    const bool namesFile = caption.startsWith(kFileCaption) && file.isAbsolute();
+    window->setWindowTitle(namesFile ? kFileCaption + file.fileName() : caption);
+    auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    if (!frame) return;
+    SetTitleTip(frame, namesFile ? QDir::toNativeSeparators(file.absolutePath()) : QString());
+    // Wide enough for the whole caption where the frame has room: the caption in bold, and
+    // the icon and buttons of the title bar beside it.
+    QFont bold = frame->font();
+    bold.setBold(true);
+    const int wanted =
+        QFontMetrics(bold).horizontalAdvance(window->windowTitle()) + 5 * CascadeStep();
+    const int room = mdi_->viewport()->width() - frame->x();
+    if (frame->width() < wanted) frame->resize(std::min(wanted, room), frame->height());
 }
 
 TStatChildFrm* TMainFrm::ActiveStatWindow() const {
@@ -56,7 +81,7 @@ void TMainFrm::NCreateClick() {
     NewStatWindow(QStringLiteral("Статистика %1").arg(windowCounter_));
 }
 
-bool TMainFrm::LoadInto(TStatChildFrm* window, const QString& path) {
+std::optional<StatImage> TMainFrm::LoadStatistics(const QString& path) {
     StatImage image;
     const LoadResult result = LoadStatFile(FileSystemName(path), image);
     if (!result.ok()) {
@@ -65,10 +90,9 @@ bool TMainFrm::LoadInto(TStatChildFrm* window, const QString& path) {
                                     ? QString::fromStdString(CannotOpenMessage(path.toStdString()))
                                     : QString::fromStdString(WrongSizeMessage(path.toStdString()));
         Desktop().Message(this, MessageKind::Error, message);
-        return false;
+        return std::nullopt;
     }
-    window->Fill(std::move(image));
-    return true;
+    return image;
 }
 
 void TMainFrm::ToolButtonOpenClick() {
@@ -76,19 +100,23 @@ void TMainFrm::ToolButtonOpenClick() {
         Desktop().OpenFileName(this, QString::fromStdString(folders_.data.string()),
                                QStringLiteral("Файлы статистики (*.Brena *.Orla);;Все файлы (*)"));
     if (path.isEmpty()) return;
-    // An empty window made by "Создать..." takes the file; one with data never does.
+    // A file that cannot be read leaves no empty window behind.
+    std::optional<StatImage> image = LoadStatistics(path);
+    if (!image) return;
+    // An empty window made by "Создать" takes the file; one with data never does.
     TStatChildFrm* target = ActiveStatWindow();
     if (!target || target->hasData())
         target = NewStatWindow(StatCaption(path));
     else
-        target->setWindowTitle(StatCaption(path));
-    LoadInto(target, path);
+        CaptionStatWindow(target, StatCaption(path));
+    target->Fill(std::move(*image));
 }
 
 void TMainFrm::OpenDroppedFile(const QString& path) {
     const QFileInfo file(path);
     if (!file.isFile()) return;
-    LoadInto(NewStatWindow(StatCaption(path)), path);
+    if (std::optional<StatImage> image = LoadStatistics(path))
+        NewStatWindow(StatCaption(path))->Fill(std::move(*image));
 }
 
 void TMainFrm::OpenCommandLineFile(const QString& path) { OpenDroppedFile(path); }

@@ -1,4 +1,5 @@
-// The date pickers of the statistics windows: "dd/MM/yy" within the century that a
+// The date pickers of the statistics windows: day, month and two-digit year between the
+// program's date separators, "dd.MM.yy" like the lists beside them, within the century that a
 // two-digit year of the meter's stamps can express.
 #pragma once
 
