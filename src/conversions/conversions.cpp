@@ -28,11 +28,6 @@ void UnpackStamp(PackedStamp key, std::uint8_t* stamp) {
     for (int i = 0; i < 4; ++i) stamp[i] = (key >> (8 * i)) & 0xFF;
 }
 
-bool ValidStampDate(std::uint8_t day, std::uint8_t month, std::uint8_t year) {
-    const int d = BcdToByte(day), m = BcdToByte(month), y = BcdToByte(year);
-    return d >= 1 && d <= 31 && m >= 1 && m <= 12 && y < 100;
-}
-
 std::optional<Date> StampToDate(PackedStamp key) {
     const Date date{std::chrono::year{2000 + BcdToByte(StampYear(key))},
                     std::chrono::month{BcdToByte(StampMonth(key))},
