@@ -14,6 +14,11 @@ constexpr std::size_t kWriteSize = 64 * 1024;
 
 template <typename T>
 char* WriteShortest(char* at, T value) {
+    // Half the figures of a listing are zero (channels a system does not use).
+    if (value == 0 && !std::signbit(value)) {
+        *at = '0';
+        return at + 1;
+    }
     if (!std::isfinite(value)) {
         constexpr std::string_view kNull = "null";
         return std::copy(kNull.begin(), kNull.end(), at);
