@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "scratch_folder.h"
 #include "spread.h"
 
 extern char** environ;
@@ -100,12 +101,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string cli = argv[1], fixture = argv[2];
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                         ("quorlex-cli-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    const ScratchFolder folder("quorlex-cli-bench");
     std::vector<Case> cases;
     for (const std::string model : {"brena", "orla"}) {
-        const std::string file = folder / (model == "orla" ? "meter.Orla" : "meter.Brena");
+        const std::string file = folder.path() / (model == "orla" ? "meter.Orla" : "meter.Brena");
         if (!RunDrained({fixture, "--model", model, "--days", std::to_string(kArchiveDays), "--out",
                          file})) {
             std::fprintf(stderr, "Невозможно создать файл %s\n", file.c_str());
@@ -122,6 +121,5 @@ int main(int argc, char** argv) {
                  " processes a case");
     bool met = true;
     for (const Case& c : cases) met = Measure(c) && met;
-    std::filesystem::remove_all(folder);
     return met ? 0 : 1;
 }

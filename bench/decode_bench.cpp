@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "fixtures/fixture_builder.h"
+#include "scratch_folder.h"
 #include "spread.h"
 #include "stats/record_index.h"
 #include "stats/stat_file_save.h"
@@ -112,12 +113,10 @@ std::string Name(const char* what, Model model) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                         ("quorlex-decode-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    const ScratchFolder folder("quorlex-decode-bench");
     std::vector<std::pair<Model, std::string>> files;
     for (const Model model : {Model::Brena, Model::Orla}) {
-        const std::string file = folder / ("meter" + std::string(ModelExtension(model)));
+        const std::string file = folder.path() / ("meter" + std::string(ModelExtension(model)));
         if (!SaveStatFile(file, fixtures::DefaultImage(model, kArchiveDays))) {
             std::fprintf(stderr, "Невозможно создать файл %s\n", file.c_str());
             return 1;
@@ -145,7 +144,6 @@ int main(int argc, char** argv) {
     KeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    std::filesystem::remove_all(folder);
 
     std::printf("\n");
     PrintHeading("Statistics files of " + std::to_string(kArchiveDays) + " days in the process, " +

@@ -6,8 +6,6 @@
 // A read at 9600 baud takes about twelve minutes and leaves the CPU idle: the ten runs at that
 // speed go at the same time, each with a simulator and a line of its own. Sharing the machine
 // can only slow a run down, never make it look faster.
-#include <stdlib.h>
-
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -17,6 +15,7 @@
 
 #include "acquisition/read_thread.h"
 #include "fixtures/fixture_builder.h"
+#include "scratch_folder.h"
 #include "simulator/simulator.h"
 #include "spread.h"
 
@@ -77,11 +76,8 @@ Run ReadOnce(const Line& line, const fixtures::MeterMemory& meter) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return run;
     }
-    std::string folder = std::filesystem::temp_directory_path() / "quorlex-read-bench-XXXXXX";
-    if (!::mkdtemp(folder.data())) {
-        std::perror("mkdtemp");
-        return run;
-    }
+    const ScratchFolder folder("quorlex-read-bench");
+    if (folder.path().empty()) return run;
 
     QuietObserver observer;
     ReadRequest request;
@@ -89,7 +85,7 @@ Run ReadOnce(const Line& line, const fixtures::MeterMemory& meter) {
     request.link.baudRate = line.baud;
     request.link.delays = {100, 400, 5};
     request.address = 1;
-    request.dataFolder = folder;
+    request.dataFolder = folder.path();
     ReadSelection& selection = request.selection;
     selection.ReadAll = selection.ReadHours = selection.ReadDays = selection.ReadMonths = true;
     TReadThread thread(request, observer);
@@ -99,7 +95,6 @@ Run ReadOnce(const Line& line, const fixtures::MeterMemory& meter) {
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     run.completed = thread.Outcome() == JobOutcome::Completed;
     sim.Stop();
-    std::filesystem::remove_all(folder);
 
     std::size_t bytes = 0;
     for (const HeardFrame& heard : sim.Stats().frames) {

@@ -7,7 +7,7 @@
 set -u
 
 build_dir=${1:-build}
-benches="link_bench read_bench decode_bench cli_bench report_bench"
+benches="link_bench read_bench decode_bench cli_bench files_bench report_bench"
 for bench in $benches; do
     if [ ! -x "$build_dir/bench/$bench" ]; then
         echo "Не собран тест скорости: $build_dir/bench/$bench (сборка с QUORLEX_BENCH=ON)" >&2
@@ -21,6 +21,7 @@ for bench in $benches; do
     echo
     case $bench in
         cli_bench) set -- "$build_dir/apps/cli/quorlex-cli" "$build_dir/sim/fixtures/quorlex-fixture" ;;
+        files_bench) set -- "$build_dir/apps/cli/quorlex-cli" ;;
         *) set -- ;;
     esac
     "$build_dir/bench/$bench" "$@" || missed="$missed $bench"

@@ -4,7 +4,7 @@
 set -e
 PACKAGES="g++ cmake ninja-build make pkg-config libgtest-dev libbenchmark-dev
 qt6-base-dev qt6-base-dev-tools libgl-dev xvfb xauth fonts-dejavu-core
-libreoffice-calc libreoffice-dev"
+libreoffice-calc libreoffice-dev clang-14 libclang-rt-14-dev"
 
 missing=""
 for p in $PACKAGES; do

@@ -95,11 +95,11 @@ void ReadOnce(int n) {
     request.selection.DayCount = 2;
     TReadThread thread(request, observer, stop.get_token());
     thread.Run();
-    const JobOutcome expected = n % 5 == 4 ? JobOutcome::Failed
+    const JobOutcome expected = n % 5 == 4   ? JobOutcome::Failed
                                 : n % 5 == 2 ? JobOutcome::Stopped
                                              : JobOutcome::Completed;
-    EXPECT_EQ(thread.Outcome(), expected) << "read " << n << ": "
-                                          << ::testing::PrintToString(observer.log);
+    EXPECT_EQ(thread.Outcome(), expected)
+        << "read " << n << ": " << ::testing::PrintToString(observer.log);
     if (n % 5 == 1) {
         EXPECT_FALSE(observer.LinesStartingWith("Восстановление связи").empty());
     }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "fuzz_target.h"
 #include "reports/report_blocks.h"
 #include "shell/app_settings.h"
 #include "stats/current_readings.h"
@@ -15,11 +16,6 @@ namespace quorlex::fuzz {
 namespace {
 
 constexpr DataType kDataTypes[] = {DataType::Hourly, DataType::Daily, DataType::Monthly};
-
-// A fault the fuzzer found: abort, so that the input is kept.
-void Require(bool condition) {
-    if (!condition) __builtin_trap();
-}
 
 void DecodeRecords(const StatWindowModel& window, int system) {
     for (const AreaSlots& area : LayoutOf(window.model()).areas)

@@ -9,7 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data), size);
     const std::string upper = ToUpperAscii(text);
     const std::string answer = DropEcho(upper);
-    if (answer.size() > upper.size()) __builtin_trap();
+    fuzz::Require(answer.size() <= upper.size());
     for (const Awaited awaited : {Awaited::CommandAnswer, Awaited::CallOutcome}) {
         HasFinalResult(answer, awaited);
         IsFinalResult(TrimAnswer(answer), awaited);

@@ -16,6 +16,7 @@
 namespace {
 
 using namespace quorlex;
+using fuzz::Require;
 
 // A line whose far end answers each request with the next answer of the input, at once; a
 // line with nothing more to bring counts as broken, so that no wait takes real time.
@@ -47,10 +48,6 @@ private:
     std::deque<std::uint8_t> pending_;
 };
 
-void Require(bool condition) {
-    if (!condition) __builtin_trap();
-}
-
 constexpr std::uint8_t kUntouched = 0xA5;
 
 // A memory read of count bytes: on failure its destination keeps every byte it had.
@@ -66,6 +63,24 @@ void CheckedRead(Tmod07& frames, std::uint8_t count, Read read) {
     Require(std::all_of(dest.begin() + count, dest.end(),
                         [](std::uint8_t b) { return b == kUntouched; }));
 }
+
+// The four memory reads, each at a place made of one byte of the input.
+using MemoryRead = void (*)(Tmod07& frames, std::uint8_t address, std::uint8_t at,
+                            std::uint8_t count, std::uint8_t* dest);
+constexpr MemoryRead kMemoryReads[] = {
+    [](Tmod07& f, std::uint8_t a, std::uint8_t at, std::uint8_t n, std::uint8_t* d) {
+        f.ReadTimerMemory(a, at, n, d);
+    },
+    [](Tmod07& f, std::uint8_t a, std::uint8_t at, std::uint8_t n, std::uint8_t* d) {
+        f.ReadInternalMemory(a, at, n, d);
+    },
+    [](Tmod07& f, std::uint8_t a, std::uint8_t at, std::uint8_t n, std::uint8_t* d) {
+        f.ReadFlashMemory(a, std::uint32_t(at) << 8, n, d);
+    },
+    [](Tmod07& f, std::uint8_t a, std::uint8_t at, std::uint8_t n, std::uint8_t* d) {
+        f.ReadParameterMemory(a, at, n, d);
+    },
+};
 
 }  // namespace
 
@@ -89,39 +104,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Tmod07 frames(line, {10 + (options >> 1 & 7) * 10, 10 + (options >> 4) * 20, 1});
     for (const Step& step : steps) {
         const std::uint8_t count = std::uint8_t(step.count % 71);
-        switch (step.read % 7) {
-            case 0:
-                Require(frames.ReadIdentification(step.address).size() <= kMaxReplyData);
-                break;
-            case 1:
-                Require(frames.ReadVersion(step.address).size() <= kMaxReplyData);
-                break;
-            case 2:
-                CheckedRead(frames, count, [&](std::uint8_t* dest) {
-                    frames.ReadTimerMemory(step.address, step.read, count, dest);
-                });
-                break;
-            case 3:
-                CheckedRead(frames, count, [&](std::uint8_t* dest) {
-                    frames.ReadInternalMemory(step.address, step.read, count, dest);
-                });
-                break;
-            case 4:
-                CheckedRead(frames, count, [&](std::uint8_t* dest) {
-                    frames.ReadFlashMemory(step.address, std::uint32_t(step.read) << 8, count,
-                                           dest);
-                });
-                break;
-            case 5:
-                CheckedRead(frames, count, [&](std::uint8_t* dest) {
-                    frames.ReadParameterMemory(step.address, step.read, count, dest);
-                });
-                break;
-            case 6:
-                // A modem's text channel: the answer is whatever came, up to its limit.
-                frames.SendText("AT", kTerminatorCR);
-                Require(frames.ReadText().size() <= kTextReadMaxBytes);
-                break;
+        const int read = step.read % 7;
+        if (read == 0) {
+            Require(frames.ReadIdentification(step.address).size() <= kMaxReplyData);
+        } else if (read == 1) {
+            Require(frames.ReadVersion(step.address).size() <= kMaxReplyData);
+        } else if (read < 6) {
+            CheckedRead(frames, count, [&](std::uint8_t* dest) {
+                kMemoryReads[read - 2](frames, step.address, step.read, count, dest);
+            });
+        } else {
+            // A modem's text channel: the answer is whatever came, up to its limit.
+            frames.SendText("AT", kTerminatorCR);
+            Require(frames.ReadText().size() <= kTextReadMaxBytes);
         }
     }
     return 0;

@@ -1,28 +1,18 @@
 // A settings file of any content: parsed, read as the program reads it at start-up, and
 // written back by every dialog. A parsed file must keep every byte, and what a dialog writes
 // must read back as it was written, whatever else the file holds.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <string>
 
 #include "fuzz_target.h"
+#include "scratch_file.h"
 #include "shell/app_settings.h"
 #include "shell/ini_document.h"
 
 namespace {
 
 using namespace quorlex;
-
-void Require(bool condition) {
-    if (!condition) __builtin_trap();
-}
-
-std::string FileName() {
-    const char* folder = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    return std::string(folder) + "/quorlex-fuzz-" + std::to_string(::getpid()) + ".ini";
-}
+using fuzz::Require;
 
 // A text as a dialog writes it: a line break cannot be part of a value.
 std::string AsWritten(std::string text) {
@@ -57,11 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     Require(IniDocument::Parse(bytes).Serialize() == bytes);
 
-    static const std::string name = FileName();
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return 0;
-    const bool written = ::write(fd, data, size) == ssize_t(size);
-    ::close(fd);
+    static const std::string name = fuzz::ScratchFile(".ini");
+    const bool written = fuzz::WriteScratchFile(name, data, size);
     if (written) {
         IniFile ini(name);
         SettingsNotes notes;
