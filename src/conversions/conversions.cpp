@@ -19,11 +19,6 @@ int MonthLength(int month, int year) {
 
 }  // namespace
 
-PackedStamp PackStamp(const std::uint8_t* stamp) {
-    return PackedStamp{stamp[0]} | PackedStamp{stamp[1]} << 8 | PackedStamp{stamp[2]} << 16 |
-           PackedStamp{stamp[3]} << 24;
-}
-
 void UnpackStamp(PackedStamp key, std::uint8_t* stamp) {
     for (int i = 0; i < 4; ++i) stamp[i] = (key >> (8 * i)) & 0xFF;
 }

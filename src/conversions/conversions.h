@@ -25,7 +25,10 @@ constexpr std::uint8_t ByteToBcd(unsigned n) {
     return static_cast<std::uint8_t>((n / 10) * 16 + n % 10);
 }
 
-PackedStamp PackStamp(const std::uint8_t* stamp);
+constexpr PackedStamp PackStamp(const std::uint8_t* stamp) {
+    return PackedStamp{stamp[0]} | PackedStamp{stamp[1]} << 8 | PackedStamp{stamp[2]} << 16 |
+           PackedStamp{stamp[3]} << 24;
+}
 void UnpackStamp(PackedStamp key, std::uint8_t* stamp);
 
 // Day, month and year bytes of a packed stamp (BCD, as stored).
