@@ -6,7 +6,7 @@ BUILD_FUZZ ?= build-fuzz
 JOBS       ?= $(shell nproc)
 # Seconds each fuzz target runs: in `make fuzz`, and the short bound of `make test`.
 FUZZ_SECONDS      ?= 600
-FUZZ_TEST_SECONDS ?= 20
+FUZZ_TEST_SECONDS ?= 60
 # Reads of `make soak` (the soak of `make test` makes a dozen).
 SOAK_READS ?= 1000
 

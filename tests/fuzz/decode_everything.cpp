@@ -1,6 +1,7 @@
 #include "decode_everything.h"
 
 #include <chrono>
+#include <cmath>
 
 #include "fuzz_target.h"
 #include "reports/report_blocks.h"
@@ -34,9 +35,13 @@ void BuildReports(StatWindowModel& window, const AppSettings& settings, bool hid
         window.SelectLines(selection);
         window.SetPeriodFromSelection();
         window.SetPeriod(window.begDate(), window.endDate());
+        // A cell outside the block throws; a damaged value is never handed on as a number.
         if (const auto job = PrepareReport(window, hideFirst)) {
             const ValueBlock block = BuildReportBlock(*job, settings, {});
-            Require(block.At(1, 1).index() < std::variant_size_v<CellValue>);
+            for (int row = 1; row <= ValueBlock::kRows; ++row)
+                for (int column = 1; column <= ValueBlock::kColumns; ++column)
+                    if (const auto* number = std::get_if<double>(&block.At(row, column)))
+                        Require(std::isfinite(*number));
         }
     }
 }
