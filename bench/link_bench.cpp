@@ -1,10 +1,12 @@
 // Speed of the frame exchange against the simulator: 64-byte flash reads on a paced
-// pseudo-terminal and on loopback TCP, each compared with what the line itself allows (the
-// bytes' time on the wire plus the meter's latency), and on TCP without latency with the old
-// scheme that slept 20 ms after every empty read.
-#include <sched.h>
+// pseudo-terminal and on loopback TCP with a meter latency, each against what the line itself
+// allows (the bytes' time on the wire plus the latency), and on TCP without latency against a
+// bare socket ping-pong of the same byte counts between the same two places.
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -14,78 +16,25 @@
 #include <vector>
 
 #include "fixtures/fixture_builder.h"
-#include "link/link_timing.h"
 #include "link/link_config.h"
 #include "link/tmod07.h"
-#include "simulator/image_memory.h"
+#include "separate_cpus.h"
 #include "simulator/simulator.h"
+#include "spread.h"
 
 namespace {
 
 using namespace quorlex;
+using namespace quorlex::bench;
 using Clock = std::chrono::steady_clock;
 
 constexpr std::uint8_t kAddress = 1;
 constexpr std::uint8_t kCount = 64;
-constexpr double kRequestBytes = 12;        // a flash read request
-constexpr double kReplyBytes = 7 + kCount;  // its reply
-constexpr double kGoalRatio = 1.10;
-constexpr double kGoalSpeedUp = 20.0;
-
-// The old receive: one non-blocking read, and a 20 ms sleep whenever it brought nothing.
-class BlindSleepLink final : public Link {
-public:
-    explicit BlindSleepLink(std::unique_ptr<Link> inner) : inner_(std::move(inner)) {}
-    LinkType Type() const override { return inner_->Type(); }
-    std::size_t Write(const std::uint8_t* data, std::size_t size) override {
-        return inner_->Write(data, size);
-    }
-    ReadStatus ReadByte(std::uint8_t& byte, int) override {
-        const ReadStatus status = inner_->ReadByte(byte, 0);
-        if (status == ReadStatus::Nothing)
-            std::this_thread::sleep_for(std::chrono::milliseconds(kEmptyReadSleepMs));
-        return status;
-    }
-    void Purge() override { inner_->Purge(); }
-    void Close() override { inner_->Close(); }
-    bool IsOpen() const override { return inner_->IsOpen(); }
-
-private:
-    std::unique_ptr<Link> inner_;
-};
-
-// Puts the simulator's thread (started while this is alive) on one CPU and the caller on
-// another, as a converter and its meter are devices of their own: the scheduler cannot then
-// run the simulator's reply in the middle of the caller's send, before its first read, which
-// no real meter manages. Does nothing on a single CPU.
-class SeparateCpus {
-public:
-    SeparateCpus() {
-        if (::sched_getaffinity(0, sizeof saved_, &saved_) != 0 || CPU_COUNT(&saved_) < 2) return;
-        std::vector<int> cpus;
-        for (int c = 0; c < CPU_SETSIZE && cpus.size() < 2; ++c)
-            if (CPU_ISSET(c, &saved_)) cpus.push_back(c);
-        Pin(cpus[1]);
-        callerCpu_ = cpus[0];
-    }
-    // After the simulator started: the caller moves to its own CPU.
-    void CallerAside() const {
-        if (callerCpu_ >= 0) Pin(callerCpu_);
-    }
-    ~SeparateCpus() {
-        if (callerCpu_ >= 0) ::sched_setaffinity(0, sizeof saved_, &saved_);
-    }
-
-private:
-    static void Pin(int cpu) {
-        cpu_set_t set;
-        CPU_ZERO(&set);
-        CPU_SET(cpu, &set);
-        ::sched_setaffinity(0, sizeof set, &set);
-    }
-    cpu_set_t saved_{};
-    int callerCpu_ = -1;
-};
+constexpr std::size_t kRequestBytes = 12;        // a flash read request
+constexpr std::size_t kReplyBytes = 7 + kCount;  // its reply
+constexpr int kWarmUp = 20;                      // exchanges before the clock starts
+constexpr Goal kWireGoal{1.10};
+constexpr Goal kPingPongGoal{1.5};
 
 struct Scenario {
     std::string name;
@@ -93,43 +42,38 @@ struct Scenario {
     int baud = 0;
     int latencyMs = 0;
     int exchanges = 0;
-    bool blindSleep = false;
-    bool separateCpus = false;
 };
 
-struct Result {
-    int exchanges = 0;
+struct Run {
+    double seconds = 0;  // of the counted exchanges
     int failures = 0;
-    double seconds = 0;
-    double medianMs = 0;  // the typical exchange, apart from the machine's hiccups
-    double slowestMs = 0;
-    int repeats = 0;  // frames sent again after a failed attempt
-    double perExchangeMs() const { return seconds * 1000.0 / exchanges; }
+    int again = 0;  // frames sent again after a failed attempt
 };
 
-fixtures::MeterMemory Meter() { return fixtures::BuildMeter(fixtures::DefaultBrena()); }
+double Seconds(Clock::time_point from) {
+    return std::chrono::duration<double>(Clock::now() - from).count();
+}
 
-Result Run(const Scenario& s, const fixtures::MeterMemory& memory) {
+// One run: a fresh simulator, warm-up exchanges, then the counted ones.
+Run Exchanges(const Scenario& s, const fixtures::MeterMemory& memory) {
     SimConfig config;
     config.meters.emplace_back(kAddress, memory);
     config.line.baud = s.baud;
     config.line.latencyMs = s.latencyMs;
     config.pty = s.pty;
     if (!s.pty) config.tcpPort = 0;
+    Run run;
+    run.failures = s.exchanges;
     std::optional<SeparateCpus> cpus;
-    if (s.separateCpus) cpus.emplace();
+    if (!s.pty) cpus.emplace();  // a converter and its meter are devices of their own
     Simulator sim(std::move(config));
     std::string error;
-    Result result;
-    result.exchanges = s.exchanges;
     const bool started = sim.Start(error);
     if (cpus) cpus->CallerAside();
     if (!started) {
         std::fprintf(stderr, "%s: %s\n", s.name.c_str(), error.c_str());
-        result.failures = s.exchanges;
-        return result;
+        return run;
     }
-
     LinkConfig line;
     if (s.pty) {
         line.device = sim.PtyPath();
@@ -139,33 +83,26 @@ Result Run(const Scenario& s, const fixtures::MeterMemory& memory) {
         line.host = "127.0.0.1";
         line.port = sim.TcpPort();
     }
-    LinkOpening opening = OpenLink(line);
+    const LinkOpening opening = OpenLink(line);
     if (!opening.link) {
         std::fprintf(stderr, "%s: %s\n", s.name.c_str(), opening.detail.c_str());
-        result.failures = s.exchanges;
-        return result;
+        return run;
     }
-    if (s.blindSleep) opening.link = std::make_unique<BlindSleepLink>(std::move(opening.link));
     Tmod07 link(*opening.link, {100, 400, 3});
-
     std::uint8_t dest[kCount];
-    std::vector<double> times;
-    times.reserve(s.exchanges);
-    const auto start = Clock::now();
-    for (int i = 0; i < s.exchanges; ++i) {
-        const auto before = Clock::now();
+    run.failures = 0;
+    auto read = [&](int i) {
         const std::uint32_t offset = static_cast<std::uint32_t>(i % 8192) * kCount;
         link.ReadFlashMemory(kAddress, offset, kCount, dest);
         if (link.LastError() != 0 || dest[kCount - 1] != memory.flash[offset + kCount - 1])
-            ++result.failures;
-        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
-    }
-    result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    result.repeats = static_cast<int>(sim.Stats().frames.size()) - s.exchanges;
-    result.slowestMs = *std::max_element(times.begin(), times.end());
-    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-    result.medianMs = times[times.size() / 2];
-    return result;
+            ++run.failures;
+    };
+    for (int i = 0; i < kWarmUp; ++i) read(i);
+    const auto start = Clock::now();
+    for (int i = 0; i < s.exchanges; ++i) read(i);
+    run.seconds = Seconds(start);
+    run.again = static_cast<int>(sim.Stats().frames.size()) - s.exchanges - kWarmUp;
+    return run;
 }
 
 // What the line allows for one exchange: request and reply on the wire, and the latency.
@@ -174,50 +111,147 @@ double LimitMs(const Scenario& s) {
     return wire + s.latencyMs;
 }
 
-// Times in ms; "again" counts frames sent again after a failed attempt.
-void Print(const Scenario& s, const Result& r) {
-    std::printf("%-36s %5d %7.2fs %9.3f %9.3f %8.1f %5d  ", s.name.c_str(), r.exchanges, r.seconds,
-                r.perExchangeMs(), r.medianMs, r.slowestMs, r.repeats);
-    if (r.failures) std::printf("%d FAILED  ", r.failures);
+bool PacedCase(const Scenario& s, const fixtures::MeterMemory& memory) {
+    std::vector<double> ratios, ms;
+    int failed = 0, again = 0;
+    for (int r = 0; r < kRepeats; ++r) {
+        const Run run = Exchanges(s, memory);
+        const double perExchangeMs = run.seconds * 1000.0 / s.exchanges;
+        ratios.push_back(perExchangeMs / LimitMs(s));
+        ms.push_back(perExchangeMs);
+        failed += run.failures > 0;
+        again += run.again;
+    }
+    const bool met =
+        Report(s.name + (s.pty ? " (x wire time)" : " (x latency)"), ratios, kWireGoal, failed);
+    Detail("%d reads a run; ms a read %s, on the wire %.3f; frames sent again %d", s.exchanges,
+           SpreadText(ms, "%.3f").c_str(), LimitMs(s), again);
+    return met;
+}
+
+// The bare ping-pong: a request's bytes out, a reply's bytes back, over blocking loopback
+// sockets with Nagle off, nothing else; its far end runs where the simulator runs.
+class PingPong {
+public:
+    PingPong() {
+        listen_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in sa{};
+        sa.sin_family = AF_INET;
+        sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof sa;
+        if (::bind(listen_, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0 ||
+            ::listen(listen_, 1) != 0 ||
+            ::getsockname(listen_, reinterpret_cast<sockaddr*>(&sa), &len) != 0)
+            return;
+        port_ = sa.sin_port;
+        far_ = std::thread([this] { Serve(); });
+    }
+    ~PingPong() {
+        if (client_ >= 0) ::close(client_);
+        if (far_.joinable()) far_.join();
+        ::close(listen_);
+    }
+
+    bool Connect() {
+        if (!port_) return false;
+        client_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in sa{};
+        sa.sin_family = AF_INET;
+        sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        sa.sin_port = port_;
+        NoDelay(client_);
+        return ::connect(client_, reinterpret_cast<sockaddr*>(&sa), sizeof sa) == 0;
+    }
+
+    // Seconds of `exchanges` counted exchanges after the warm-up; nothing when a transfer failed.
+    std::optional<double> Exchanges(int exchanges) {
+        std::uint8_t request[kRequestBytes] = {0x55}, reply[kReplyBytes];
+        for (int i = 0; i < kWarmUp; ++i)
+            if (!Transfer(client_, request, reply)) return std::nullopt;
+        const auto start = Clock::now();
+        for (int i = 0; i < exchanges; ++i)
+            if (!Transfer(client_, request, reply)) return std::nullopt;
+        return Seconds(start);
+    }
+
+private:
+    static void NoDelay(int fd) {
+        const int one = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    }
+    static bool Exactly(int fd, std::uint8_t* into, std::size_t size) {
+        for (std::size_t done = 0; done < size;) {
+            const ssize_t n = ::recv(fd, into + done, size - done, 0);
+            if (n <= 0) return false;
+            done += std::size_t(n);
+        }
+        return true;
+    }
+    static bool Transfer(int fd, const std::uint8_t (&out)[kRequestBytes],
+                         std::uint8_t (&in)[kReplyBytes]) {
+        return ::send(fd, out, sizeof out, MSG_NOSIGNAL) == ssize_t(sizeof out) &&
+               Exactly(fd, in, sizeof in);
+    }
+    void Serve() {
+        const int fd = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) return;
+        NoDelay(fd);
+        std::uint8_t request[kRequestBytes], reply[kReplyBytes] = {0xAA};
+        while (Exactly(fd, request, sizeof request) &&
+               ::send(fd, reply, sizeof reply, MSG_NOSIGNAL) == ssize_t(sizeof reply)) {
+        }
+        ::close(fd);
+    }
+
+    int listen_ = -1;
+    int client_ = -1;
+    in_port_t port_ = 0;
+    std::thread far_;
+};
+
+std::optional<double> PingPongSeconds(int exchanges) {
+    SeparateCpus cpus;
+    PingPong pingPong;
+    cpus.CallerAside();
+    if (!pingPong.Connect()) return std::nullopt;
+    return pingPong.Exchanges(exchanges);
+}
+
+bool LoopbackCase(const fixtures::MeterMemory& memory) {
+    const Scenario s{"tcp, no latency, exchange / bare ping-pong", false, 0, 0, 2000};
+    std::vector<double> ratios, exchangeUs, pingPongUs;
+    int failed = 0;
+    for (int r = 0; r < kRepeats; ++r) {
+        const Run run = Exchanges(s, memory);
+        const std::optional<double> bare = PingPongSeconds(s.exchanges);
+        if (run.failures || !bare) {
+            ++failed;
+            continue;
+        }
+        ratios.push_back(run.seconds / *bare);
+        exchangeUs.push_back(run.seconds * 1e6 / s.exchanges);
+        pingPongUs.push_back(*bare * 1e6 / s.exchanges);
+    }
+    const bool met = Report(s.name, ratios, kPingPongGoal, failed);
+    Detail("%d reads a run; us a read %s, a bare ping-pong %s", s.exchanges,
+           SpreadText(exchangeUs, "%.1f").c_str(), SpreadText(pingPongUs, "%.1f").c_str());
+    return met;
 }
 
 }  // namespace
 
 int main() {
-    const fixtures::MeterMemory memory = Meter();
-    bool met = true;
-    std::printf("ReadFlashMemory of %d bytes against quorlex-sim\n", kCount);
-    std::printf("%-36s %5s %8s %9s %9s %8s %5s  %s\n", "line", "reads", "time", "mean ms",
-                "median ms", "slowest", "again", "result");
-
+    const fixtures::MeterMemory memory = fixtures::BuildMeter(fixtures::DefaultBrena());
+    PrintHeading("ReadFlashMemory of 64 bytes against quorlex-sim, " + std::to_string(kRepeats) +
+                 " runs a case");
     const Scenario paced[] = {
-        {"pty, 115200 baud", true, 115200, 0, 2000},
-        // 2000 reads would take five minutes at this speed.
-        {"pty, 9600 baud", true, 9600, 0, 300},
-        {"tcp, meter latency 5 ms", false, 0, 5, 2000},
+        {"pty, 115200 baud", true, 115200, 0, 1000},
+        // A read takes 86 ms at this speed.
+        {"pty, 9600 baud", true, 9600, 0, 100},
+        {"tcp, meter latency 5 ms", false, 0, 5, 500},
     };
-    for (const Scenario& s : paced) {
-        const Result r = Run(s, memory);
-        const double ratio = r.perExchangeMs() / LimitMs(s);
-        Print(s, r);
-        const bool ok = r.failures == 0 && ratio <= kGoalRatio;
-        met = met && ok;
-        std::printf("limit %.3f ms, ratio %.3f  %s (goal <= %.2f)\n", LimitMs(s), ratio,
-                    ok ? "ok" : "MISSED", kGoalRatio);
-    }
-
-    const Scenario ours{"tcp, no latency", false, 0, 0, 2000, false, true};
-    const Scenario blind{"tcp, no latency, 20 ms blind sleeps", false, 0, 0, 100, true, true};
-    const Result r = Run(ours, memory);
-    Print(ours, r);
-    std::printf("%.0f reads/s\n", 1000.0 / r.perExchangeMs());
-    const Result b = Run(blind, memory);
-    Print(blind, b);
-    std::printf("%.1f reads/s\n", 1000.0 / b.perExchangeMs());
-    const double speedUp = b.perExchangeMs() / r.perExchangeMs();
-    const bool ok = r.failures == 0 && b.failures == 0 && speedUp >= kGoalSpeedUp;
-    met = met && ok;
-    std::printf("speed-up over blind sleeps: %.0fx  %s (goal >= %.0fx)\n", speedUp,
-                ok ? "ok" : "MISSED", kGoalSpeedUp);
+    bool met = true;
+    for (const Scenario& s : paced) met = PacedCase(s, memory) && met;
+    met = LoopbackCase(memory) && met;
     return met ? 0 : 1;
 }

@@ -1,7 +1,6 @@
 // Speed of a report: a daily report of 31 days made by the spreadsheet engine and stored as
 // .xlsx, from the command to the stored document, against the time the bare engine needs to
 // start and load the same template. Goal: at most 1.3 times (all cells in one call).
-#include <algorithm>
 #include <chrono>
 #include <com/sun/star/frame/XComponentLoader.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
@@ -13,14 +12,16 @@
 #include "reports/calc/calc_connection.h"
 #include "reports/calc/calc_uno.h"
 #include "reports/report_export.h"
+#include "spread.h"
 
 namespace {
 
 using namespace quorlex;
+using namespace quorlex::bench;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRuns = 7;
-constexpr double kGoalRatio = 1.3;
+constexpr Goal kGoal{1.3};
 
 double Seconds(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
@@ -65,15 +66,6 @@ double Report(const ReportJob& job, const AppSettings& settings, const ReportTar
     return Seconds(started, observer.done);
 }
 
-struct Spread {
-    double min, median, max;
-};
-
-Spread SpreadOf(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return {values.front(), values[values.size() / 2], values.back()};
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -108,15 +100,13 @@ int main(int argc, char** argv) {
     }
     std::filesystem::remove(out);
 
-    const Spread b = SpreadOf(bare), r = SpreadOf(report);
-    const double ratio = r.median / b.median;
-    std::printf("Daily report of 31 days stored as .xlsx, %d runs after a warm-up (min / median / max)\n",
-                kRuns);
-    std::printf("  bare engine, start and load the template: %.2f / %.2f / %.2f s\n", b.min,
-                b.median, b.max);
-    std::printf("  report, command to stored document:       %.2f / %.2f / %.2f s\n", r.min,
-                r.median, r.max);
-    std::printf("  ratio of the medians %.2f (goal %.2f) %s\n", ratio, kGoalRatio,
-                ratio <= kGoalRatio ? "met" : "NOT MET");
-    return ratio <= kGoalRatio ? 0 : 1;
+    // Each figure pairs a report with the bare engine's start measured just before it.
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < report.size(); ++i) ratios.push_back(report[i] / bare[i]);
+    PrintHeading("Daily report of 31 days stored as .xlsx, " + std::to_string(kRuns) +
+                 " runs after a warm-up");
+    const bool met = Report("report, command to stored document (x bare engine)", ratios, kGoal);
+    Detail("s: report %s, bare engine (start and load the template) %s",
+           SpreadText(report, "%.2f").c_str(), SpreadText(bare, "%.2f").c_str());
+    return met ? 0 : 1;
 }

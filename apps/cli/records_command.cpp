@@ -1,5 +1,5 @@
-#include <cstdio>
-#include <ostream>
+#include <string_view>
+#include <utility>
 
 #include "command.h"
 #include "image_file.h"
@@ -11,23 +11,37 @@ namespace quorlex::cli {
 
 namespace {
 
-// The record stamp's bytes as stored: day.month.year hour.
-std::string StampText(const std::uint8_t* stamp) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%.2X.%.2X.%.2X %.2X", unsigned(stamp[1]), unsigned(stamp[2]),
-                  unsigned(stamp[3]), unsigned(stamp[0]));
-    return text;
-}
-
-std::string RecordJson(int position, std::uint32_t offset, const std::uint8_t* stamp,
-                       const DecodedValues& v) {
-    return "{\"pos\":" + std::to_string(position) + ",\"offset\":" + std::to_string(offset) +
-           ",\"stamp\":\"" + StampText(stamp) + "\",\"heat\":" + JsonArray(v.heat) +
-           ",\"heatInc\":" + JsonArray(v.heatInc) + ",\"mass\":" + JsonArray(v.mass) +
-           ",\"massInc\":" + JsonArray(v.massInc) + ",\"volume\":" + JsonArray(v.volume) +
-           ",\"volumeInc\":" + JsonArray(v.volumeInc) + ",\"temp\":" + JsonArray(v.temp) +
-           ",\"press\":" + JsonArray(v.press) + ",\"timeTotal\":" + JsonArray(v.timeTotal) +
-           ",\"timeInc\":" + JsonArray(v.timeInc) + ",\"flags\":" + JsonString(v.flagsText) + "}";
+// One record as a line of JSON.
+void WriteRecord(JsonWriter& json, int position, std::uint32_t offset, const std::uint8_t* stamp,
+                 const DecodedValues& v) {
+    json.Text("{\"pos\":");
+    json.Integer(position);
+    json.Text(",\"offset\":");
+    json.Integer(offset);
+    // The record stamp's bytes as stored: day.month.year hour.
+    char text[] = ",\"stamp\":\"DD.MM.YY HH\"";
+    WriteHexByte(text + 10, stamp[1]);
+    WriteHexByte(text + 13, stamp[2]);
+    WriteHexByte(text + 16, stamp[3]);
+    WriteHexByte(text + 19, stamp[0]);
+    json.Text({text, sizeof text - 1});
+    const std::pair<std::string_view, const std::array<double, 4>*> channels[] = {
+        {",\"heat\":", &v.heat},     {",\"heatInc\":", &v.heatInc},
+        {",\"mass\":", &v.mass},     {",\"massInc\":", &v.massInc},
+        {",\"volume\":", &v.volume}, {",\"volumeInc\":", &v.volumeInc},
+        {",\"temp\":", &v.temp},     {",\"press\":", &v.press}};
+    for (const auto& [name, values] : channels) {
+        json.Text(name);
+        json.Array(*values);
+    }
+    json.Text(",\"timeTotal\":");
+    json.Array(v.timeTotal);
+    json.Text(",\"timeInc\":");
+    json.Array(v.timeInc);
+    json.Text(",\"flags\":");
+    json.String(v.flagsText);
+    json.Text("}");
+    json.EndLine();
 }
 
 }  // namespace
@@ -45,11 +59,11 @@ int RunRecords(const std::vector<std::string>& args, std::ostream& out, std::ost
     const RecordIndex index = ISortStatData(*image);
     const DevInfo info = GetDevInfo(*image, options->has("old-brena"));
     const AreaSlots& area = LayoutOf(image->model).area(AreaOf(*dataType));
+    JsonWriter json(out);
     for (int pos = area.first; pos < area.first + area.sorted; ++pos) {
         if (index[pos].key == kInvalidKey) continue;
         const DecodedValues v = DecodeRecord(*image, info, index, pos, *system, area.first);
-        out << RecordJson(pos, index[pos].offset, image->flash.data() + index[pos].offset, v)
-            << '\n';
+        WriteRecord(json, pos, index[pos].offset, image->flash.data() + index[pos].offset, v);
     }
     return kOk;
 }

@@ -3,12 +3,12 @@
 // and the report's value block is printed or made into a document by the spreadsheet engine.
 #include <ostream>
 
+#include "calc_engine.h"
 #include "command.h"
 #include "image_file.h"
 #include "json.h"
 #include "link_args.h"
 #include "options.h"
-#include "reports/calc/calc_spreadsheet.h"
 #include "reports/report_blocks.h"
 #include "reports/report_export.h"
 #include "shell/program_folders.h"
@@ -151,10 +151,11 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     const auto prepared = Prepare(*options, err, code);
     if (!prepared) return code;
 
+    const auto engine = LoadCalcStarter({DefaultCalcLocation(), /*headless=*/true}, err);
+    if (!engine) return kReportError;
     ErrorStreamObserver observer(err);
     const ReportTarget target{LocateProgramFolders().templates, path};
-    const CalcOptions calc{DefaultCalcLocation(), /*headless=*/true};
-    switch (ExportReport(prepared->job, prepared->settings, target, CalcStarter(calc), observer)) {
+    switch (ExportReport(prepared->job, prepared->settings, target, *engine, observer)) {
         case ReportOutcome::Made:
             out << path.string() << '\n';
             return kOk;

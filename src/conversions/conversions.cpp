@@ -19,18 +19,8 @@ int MonthLength(int month, int year) {
 
 }  // namespace
 
-PackedStamp PackStamp(const std::uint8_t* stamp) {
-    return PackedStamp{stamp[0]} | PackedStamp{stamp[1]} << 8 | PackedStamp{stamp[2]} << 16 |
-           PackedStamp{stamp[3]} << 24;
-}
-
 void UnpackStamp(PackedStamp key, std::uint8_t* stamp) {
     for (int i = 0; i < 4; ++i) stamp[i] = (key >> (8 * i)) & 0xFF;
-}
-
-bool ValidStampDate(std::uint8_t day, std::uint8_t month, std::uint8_t year) {
-    const int d = BcdToByte(day), m = BcdToByte(month), y = BcdToByte(year);
-    return d >= 1 && d <= 31 && m >= 1 && m <= 12 && y < 100;
 }
 
 std::optional<Date> StampToDate(PackedStamp key) {

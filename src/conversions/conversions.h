@@ -25,7 +25,10 @@ constexpr std::uint8_t ByteToBcd(unsigned n) {
     return static_cast<std::uint8_t>((n / 10) * 16 + n % 10);
 }
 
-PackedStamp PackStamp(const std::uint8_t* stamp);
+constexpr PackedStamp PackStamp(const std::uint8_t* stamp) {
+    return PackedStamp{stamp[0]} | PackedStamp{stamp[1]} << 8 | PackedStamp{stamp[2]} << 16 |
+           PackedStamp{stamp[3]} << 24;
+}
 void UnpackStamp(PackedStamp key, std::uint8_t* stamp);
 
 // Day, month and year bytes of a packed stamp (BCD, as stored).
@@ -33,8 +36,20 @@ constexpr std::uint8_t StampDay(PackedStamp key) { return (key >> 8) & 0xFF; }
 constexpr std::uint8_t StampMonth(PackedStamp key) { return (key >> 16) & 0xFF; }
 constexpr std::uint8_t StampYear(PackedStamp key) { return key >> 24; }
 
+// Writes the byte as two upper-case hexadecimal digits ("%.2X"), which is how a BCD byte
+// shows its decimal digits, and returns the place after them.
+constexpr char* WriteHexByte(char* out, std::uint8_t byte) {
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    *out++ = kDigits[byte >> 4];
+    *out++ = kDigits[byte & 0x0F];
+    return out;
+}
+
 // True when day decodes to 1..31, month to 1..12 and year to below 100.
-bool ValidStampDate(std::uint8_t day, std::uint8_t month, std::uint8_t year);
+constexpr bool ValidStampDate(std::uint8_t day, std::uint8_t month, std::uint8_t year) {
+    const int d = BcdToByte(day), m = BcdToByte(month), y = BcdToByte(year);
+    return d >= 1 && d <= 31 && m >= 1 && m <= 12 && y < 100;
+}
 
 // Calendar date of year 2000 + year, month, day; the hour byte is ignored. A stamp that
 // is no calendar date (31.02.08, month 13) gives no date instead of failing.

@@ -57,10 +57,14 @@ IniDocument IniDocument::Parse(std::string_view bytes) {
         document.lineEnd_ = "\n";
     while (!bytes.empty()) {
         const auto end = bytes.find('\n');
-        std::string_view line = bytes.substr(0, end);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        document.lines_.emplace_back(line);
-        if (end == std::string_view::npos) break;
+        std::string_view text = bytes.substr(0, end);
+        if (end == std::string_view::npos) {
+            document.lines_.push_back({std::string(text), ""});
+            break;
+        }
+        const bool crlf = !text.empty() && text.back() == '\r';
+        if (crlf) text.remove_suffix(1);
+        document.lines_.push_back({std::string(text), crlf ? "\r\n" : "\n"});
         bytes.remove_prefix(end + 1);
     }
     return document;
@@ -68,13 +72,17 @@ IniDocument IniDocument::Parse(std::string_view bytes) {
 
 std::string IniDocument::Serialize() const {
     std::string bytes;
-    for (const std::string& line : lines_) bytes += line + lineEnd_;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        bytes += lines_[i].text;
+        // A file's last line without a break gets one once a line follows it.
+        bytes += lines_[i].end.empty() && i + 1 < lines_.size() ? lineEnd_ : lines_[i].end;
+    }
     return bytes;
 }
 
 std::size_t IniDocument::FindSection(std::string_view section) const {
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        const auto name = SectionName(lines_[i]);
+        const auto name = SectionName(lines_[i].text);
         if (name && SameName(*name, section)) return i;
     }
     return npos;
@@ -82,14 +90,14 @@ std::size_t IniDocument::FindSection(std::string_view section) const {
 
 std::size_t IniDocument::SectionEnd(std::size_t header) const {
     std::size_t i = header + 1;
-    while (i < lines_.size() && !SectionName(lines_[i])) ++i;
+    while (i < lines_.size() && !SectionName(lines_[i].text)) ++i;
     return i;
 }
 
 std::size_t IniDocument::FindKey(std::size_t header, std::string_view key) const {
     const std::size_t end = SectionEnd(header);
     for (std::size_t i = header + 1; i < end; ++i) {
-        const auto name = KeyName(lines_[i]);
+        const auto name = KeyName(lines_[i].text);
         if (name && SameName(*name, key)) return i;
     }
     return npos;
@@ -101,7 +109,7 @@ std::optional<std::string> IniDocument::Value(std::string_view section,
     if (header == npos) return std::nullopt;
     const std::size_t line = FindKey(header, key);
     if (line == npos) return std::nullopt;
-    const std::string_view text = lines_[line];
+    const std::string_view text = lines_[line].text;
     return std::string(Trim(text.substr(text.find('=') + 1)));
 }
 
@@ -111,28 +119,28 @@ std::vector<std::string> IniDocument::Keys(std::string_view section) const {
     if (header == npos) return keys;
     const std::size_t end = SectionEnd(header);
     for (std::size_t i = header + 1; i < end; ++i)
-        if (const auto name = KeyName(lines_[i]); name && !name->empty()) keys.emplace_back(*name);
+        if (const auto name = KeyName(lines_[i].text); name && !name->empty()) keys.emplace_back(*name);
     return keys;
 }
 
 void IniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
-    std::string line = std::string(key) + "=" + std::string(value);
+    std::string text = std::string(key) + "=" + std::string(value);
     const std::size_t header = FindSection(section);
     if (header == npos) {
-        if (!lines_.empty() && !Trim(lines_.back()).empty()) lines_.emplace_back();
-        lines_.push_back("[" + std::string(section) + "]");
-        lines_.push_back(std::move(line));
+        if (!lines_.empty() && !Trim(lines_.back().text).empty()) lines_.push_back({"", lineEnd_});
+        lines_.push_back({"[" + std::string(section) + "]", lineEnd_});
+        lines_.push_back({std::move(text), lineEnd_});
         return;
     }
     if (const std::size_t existing = FindKey(header, key); existing != npos) {
-        lines_[existing] = std::move(line);
+        lines_[existing].text = std::move(text);
         return;
     }
     // After the section's last line that is not blank, so that a blank line before the next
     // section stays where it was.
     std::size_t at = SectionEnd(header);
-    while (at > header + 1 && Trim(lines_[at - 1]).empty()) --at;
-    lines_.insert(lines_.begin() + at, std::move(line));
+    while (at > header + 1 && Trim(lines_[at - 1].text).empty()) --at;
+    lines_.insert(lines_.begin() + at, {std::move(text), lineEnd_});
 }
 
 }  // namespace quorlex

@@ -1,5 +1,5 @@
 // One settings file held as its lines, to look values up and to change one key while every
-// other line stays as it was. Works on the file's own bytes (Windows-1251).
+// other line stays as it was, byte for byte. Works on the file's own bytes (Windows-1251).
 #pragma once
 
 #include <optional>
@@ -29,8 +29,14 @@ private:
     std::size_t SectionEnd(std::size_t header) const;
     std::size_t FindKey(std::size_t header, std::string_view key) const;
 
-    std::vector<std::string> lines_;
-    std::string lineEnd_ = "\r\n";  // new files get the line ends the program always wrote
+    // A line keeps its own end ("\r\n", "\n", or none for the last line of a file without a
+    // final line break), so that a file the program changes keeps every other byte.
+    struct Line {
+        std::string text;
+        std::string end;
+    };
+    std::vector<Line> lines_;
+    std::string lineEnd_ = "\r\n";  // new lines get the file's first line end, new files "\r\n"
 };
 
 // Names compare without regard to the case of Latin and Cyrillic letters.

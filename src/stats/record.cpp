@@ -137,6 +137,15 @@ void DecodeOrla(const SystemInfo& sys, const RecordPair& pair, int system, int a
                             ShortOfTime(v, areaBase));
 }
 
+// The 8-bit sum of a record's bytes. Opening a file sums every record: with the size known to
+// the compiler the loop is made of vector instructions.
+template <int Size>
+std::uint8_t ByteSum(const std::uint8_t* bytes) {
+    std::uint8_t sum = 0;
+    for (int i = 0; i < Size; ++i) sum += bytes[i];
+    return sum;
+}
+
 bool RecordInFlash(const StatImage& image, std::size_t offset) {
     const std::size_t size = LayoutOf(image.model).recordSize;
     return offset <= kFlashSize - size;
@@ -146,10 +155,9 @@ bool RecordInFlash(const StatImage& image, std::size_t offset) {
 
 std::uint8_t RecordSum(const StatImage& image, std::size_t offset) {
     if (!RecordInFlash(image, offset)) return 0;
-    const int size = LayoutOf(image.model).recordSize;
-    std::uint8_t sum = 0;
-    for (int i = 0; i < size; ++i) sum += image.flash[offset + i];
-    return sum;
+    const std::uint8_t* record = image.flash.data() + offset;
+    return image.model == Model::Orla ? ByteSum<kOrlaLayout.recordSize>(record)
+                                      : ByteSum<kBrenaLayout.recordSize>(record);
 }
 
 bool ValidCS(const StatImage& image, std::size_t offset) {

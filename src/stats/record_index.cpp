@@ -14,6 +14,19 @@ PackedStamp SortKey(const StatImage& image, std::size_t offset) {
     return PackStamp(image.flash.data() + offset + stamp);
 }
 
+// A stable sort by key. A ring of records the meter wrote in time order is one run of rising
+// keys or two (the newer records before the older ones): merging the two is that sort at a
+// fraction of its cost.
+void SortByKey(RecordIndex::iterator begin, RecordIndex::iterator end) {
+    const auto byKey = [](const IndexEntry& a, const IndexEntry& b) { return a.key < b.key; };
+    const auto secondRun = std::is_sorted_until(begin, end, byKey);
+    if (secondRun == end) return;
+    if (std::is_sorted(secondRun, end, byKey))
+        std::inplace_merge(begin, secondRun, end, byKey);
+    else
+        std::stable_sort(begin, end, byKey);
+}
+
 }  // namespace
 
 RecordIndex ISortStatData(const StatImage& image) {
@@ -31,8 +44,7 @@ RecordIndex ISortStatData(const StatImage& image) {
             it->key = SortKey(image, it->offset) & mask;
         for (auto it = begin; it != begin + area.sorted; ++it)
             if (!ValidRecord(image, it->offset)) it->key = kInvalidKey;
-        std::stable_sort(begin, begin + area.sorted,
-                         [](const IndexEntry& a, const IndexEntry& b) { return a.key < b.key; });
+        SortByKey(begin, begin + area.sorted);
     }
     return index;
 }

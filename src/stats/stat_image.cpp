@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <filesystem>
 
@@ -74,23 +75,25 @@ LoadResult LoadStatFile(const std::string& fileName, StatImage& image) {
     // Only a file holds an image: a folder, a device or a FIFO is no statistics file.
     if (file.fd < 0 || ::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode))
         return {LoadStatus::CannotOpen, CannotOpenMessage(fileName)};
+    // A short file is refused before a byte of it is read into the image.
+    if (info.st_size < off_t(kFlashSize)) return {LoadStatus::WrongSize, WrongSizeMessage(fileName)};
 
-    // Read into a scratch buffer first so that a short file leaves the image untouched.
-    std::vector<std::uint8_t> flash(kFlashSize);
-    const ssize_t flashRead = ReadFully(file.fd, flash.data(), kFlashSize);
-    if (flashRead < 0) return {LoadStatus::CannotOpen, CannotOpenMessage(fileName)};
-    if (std::size_t(flashRead) != kFlashSize)
-        return {LoadStatus::WrongSize, WrongSizeMessage(fileName)};
-
+    // Straight into the image: opening a file is one copy of it. A read that still fails (a
+    // disc error, a file cut short meanwhile) leaves no part of the file in the image.
+    const ssize_t flashRead = ReadFully(file.fd, image.flash.data(), kFlashSize);
+    if (std::size_t(flashRead) != kFlashSize) {
+        std::fill(image.flash.begin(), image.flash.end(), 0);
+        return flashRead < 0 ? LoadResult{LoadStatus::CannotOpen, CannotOpenMessage(fileName)}
+                             : LoadResult{LoadStatus::WrongSize, WrongSizeMessage(fileName)};
+    }
     LoadStatus status = LoadStatus::FlashOnly;
-    if (std::size_t(info.st_size) == kStatFileSize) {
-        std::vector<std::uint8_t> timer(kTimerSize);
+    if (info.st_size == off_t(kStatFileSize)) {
+        std::array<std::uint8_t, kTimerSize> timer;
         if (ReadFully(file.fd, timer.data(), kTimerSize) == ssize_t(kTimerSize)) {
-            image.timer = std::move(timer);
+            std::copy(timer.begin(), timer.end(), image.timer.begin());
             status = LoadStatus::Complete;
         }
     }
-    image.flash = std::move(flash);
     image.model = ModelFromFileName(fileName);
     return {status, {}};
 }

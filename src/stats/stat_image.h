@@ -37,7 +37,8 @@ struct LoadResult {
 };
 
 // Loads a statistics file into the image by the size rules; the model follows the extension.
-// On failure the image is left unchanged.
+// A file that cannot be opened or is too short leaves the image as it was; one whose read
+// fails part way (a disc error, a file cut short meanwhile) leaves the flash region zero.
 LoadResult LoadStatFile(const std::string& fileName, StatImage& image);
 
 std::string CannotOpenMessage(const std::string& fileName);

@@ -1,7 +1,6 @@
 #include "stats/stat_window_model.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "stats/record_index.h"
 
@@ -18,9 +17,11 @@ bool PlausibleDate(PackedStamp key) {
 
 // The BCD digits print as decimal digits: 17.03.08 for the 17th of March 2008.
 std::string LineText(PackedStamp key, Model model) {
-    char text[16];
-    std::snprintf(text, sizeof text, model == Model::Orla ? "%.2X/%.2X/%.2X" : "%.2X.%.2X.%.2X",
-                  unsigned(StampDay(key)), unsigned(StampMonth(key)), unsigned(StampYear(key)));
+    const char separator = model == Model::Orla ? '/' : '.';
+    std::string text(8, separator);
+    WriteHexByte(text.data(), StampDay(key));
+    WriteHexByte(text.data() + 3, StampMonth(key));
+    WriteHexByte(text.data() + 6, StampYear(key));
     return text;
 }
 
@@ -53,45 +54,40 @@ Area AreaOf(DataType type) {
 StatWindowModel::StatWindowModel(Date today, StatWindowSettings settings)
     : settings_(settings), begDate_(today), endDate_(today) {}
 
+const StatImage& StatWindowModel::image() const {
+    static const StatImage kEmptyImage;
+    return image_ ? *image_ : kEmptyImage;
+}
+
 void StatWindowModel::Fill(StatImage image) {
     image_ = std::move(image);
-    hasData_ = true;
     ISortStatData();
     FillList();
 }
 
-void StatWindowModel::ISortStatData() { recordIndex_ = quorlex::ISortStatData(image_); }
+void StatWindowModel::ISortStatData() { recordIndex_ = quorlex::ISortStatData(image()); }
 
 void StatWindowModel::FillList() {
-    devInfo_ = GetDevInfo(image_, settings_.oldBrena);
+    devInfo_ = GetDevInfo(image(), settings_.oldBrena);
     listKeys_.clear();
     entryDates_.clear();
     lines_.clear();
 
     const bool hourly = dataType_ == DataType::Hourly;
-    const AreaSlots& area = LayoutOf(image_.model).area(AreaOf(dataType_));
+    const AreaSlots& area = LayoutOf(model()).area(AreaOf(dataType_));
     // A window without data has no index and lists nothing.
     const int count = recordIndex_.empty() ? 0 : area.listed;
-    const auto listable = [&](const IndexEntry& entry) {
-        // A Vesko-Brena day is listed only when its record's checksum holds.
-        return PlausibleDate(entry.key) &&
-               (image_.model == Model::Orla || ValidCS(image_, entry.offset));
-    };
-
-    if (!hourly) {
-        entryDates_.resize(count);
-        for (int i = 0; i < count; ++i) {
-            const IndexEntry& entry = recordIndex_[area.first + i];
-            if (listable(entry)) entryDates_[i] = StampToDate(entry.key);
-        }
-    }
-
+    if (!hourly) entryDates_.resize(count);
     for (int i = 0; i < count; ++i) {
         const IndexEntry& entry = recordIndex_[area.first + i];
+        // A day is listed only when its record's checksum holds: the index gave every listed
+        // entry whose checksum fails the invalid key, which is no plausible date.
+        if (!PlausibleDate(entry.key)) continue;
+        if (!hourly) entryDates_[i] = StampToDate(entry.key);
         const PackedStamp key = entry.key & kHourMask;
-        if (!listable(entry)) continue;
-        if (std::find(listKeys_.begin(), listKeys_.end(), key) != listKeys_.end()) continue;
-        lines_.push_back(LineText(key, image_.model));
+        // The index is in time order, so the hours of a day are neighbours.
+        if (!listKeys_.empty() && listKeys_.back() == key) continue;
+        lines_.push_back(LineText(key, model()));
         listKeys_.push_back(key);
     }
 
@@ -121,7 +117,7 @@ std::vector<int> StatWindowModel::selectedLines() const {
 std::array<bool, kMaxSystems> StatWindowModel::systemButtonsVisible() const {
     std::array<bool, kMaxSystems> visible{};
     // A window without data knows no systems to hide: it keeps the six it was made with.
-    if (!hasData_) {
+    if (!hasData()) {
         visible.fill(true);
         return visible;
     }
@@ -201,7 +197,7 @@ void StatWindowModel::SelectSystem(int system) {
 }
 
 DecodedValues StatWindowModel::DecodeRecord(int position, int system) const {
-    return quorlex::DecodeRecord(image_, devInfo_, recordIndex_, position, system, areaBase_);
+    return quorlex::DecodeRecord(image(), devInfo_, recordIndex_, position, system, areaBase_);
 }
 
 }  // namespace quorlex

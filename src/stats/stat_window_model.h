@@ -57,9 +57,10 @@ public:
     // Decodes the record at an index position for a system with the window's area base.
     DecodedValues DecodeRecord(int position, int system) const;
 
-    const StatImage& image() const { return image_; }
-    Model model() const { return image_.model; }
-    bool hasData() const { return hasData_; }
+    // The window's image; a window that never received data shows the shared empty image.
+    const StatImage& image() const;
+    Model model() const { return image().model; }
+    bool hasData() const { return image_.has_value(); }
     DataType dataType() const { return dataType_; }
     int currentSystem() const { return currentSystem_; }
     bool reportBusy() const { return reportBusy_; }
@@ -92,8 +93,7 @@ private:
     void ClearSelection();
 
     StatWindowSettings settings_;
-    StatImage image_;
-    bool hasData_ = false;
+    std::optional<StatImage> image_;  // none in an empty window, which so holds no 514 KiB
     DataType dataType_ = DataType::Daily;
     int currentSystem_ = 1;
     bool reportBusy_ = false;

@@ -167,5 +167,25 @@ TEST_F(CliReportTest, WithoutItsTemplateTheReportOnlySaysSo) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("daily.xlsx")));
 }
 
+TEST_F(CliReportTest, WithoutTheEngineModuleTheReportSaysSoAndOtherCommandsWork) {
+    // A copy of the program without the engine's module beside it.
+    const std::filesystem::path bin = dir.path() / "bin";
+    std::filesystem::create_directory(bin);
+    std::filesystem::copy_file(QUORLEX_CLI, bin / "quorlex-cli");
+    const std::string program = (bin / "quorlex-cli").string();
+    const CliRun report = RunCli(dir,
+                                 {"report", file, "--type", "daily", "--system", "1", "--from",
+                                  "01.03.08", "--to", "02.03.08", "--out", dir.file("daily.xlsx")},
+                                 program);
+    EXPECT_EQ(report.code, 5);
+    EXPECT_EQ(report.err.rfind("Невозможно загрузить модуль LibreOffice Calc " +
+                                   (bin / "quorlex-calc.so").string() + ": ",
+                               0),
+              0u)
+        << report.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("daily.xlsx")));
+    EXPECT_EQ(RunCli(dir, {"scan", file}, program).code, 0);
+}
+
 }  // namespace
 }  // namespace quorlex

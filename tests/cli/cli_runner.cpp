@@ -17,9 +17,10 @@ std::string Quoted(const std::string& word) {
 
 }  // namespace
 
-CliRun RunCli(const TempDir& dir, const std::vector<std::string>& args) {
+CliRun RunCli(const TempDir& dir, const std::vector<std::string>& args,
+              const std::string& program) {
     // The program's settings, where a command reads them, are those of the test's folder.
-    std::string command = "QUORLEX_HOME=" + Quoted(dir.path().string()) + " " + Quoted(QUORLEX_CLI);
+    std::string command = "QUORLEX_HOME=" + Quoted(dir.path().string()) + " " + Quoted(program);
     for (const std::string& arg : args) command += " " + Quoted(arg);
     const std::string out = dir.file("stdout"), err = dir.file("stderr");
     const int status = std::system((command + " >" + Quoted(out) + " 2>" + Quoted(err)).c_str());

@@ -15,8 +15,10 @@ struct CliRun {
 };
 
 // The program's output and exit code; dir keeps its printed streams and is the program's
-// home folder (QUORLEX_HOME) for its settings.
-CliRun RunCli(const TempDir& dir, const std::vector<std::string>& args);
+// home folder (QUORLEX_HOME) for its settings. program is the quorlex-cli of the build unless
+// a test runs a copy of it.
+CliRun RunCli(const TempDir& dir, const std::vector<std::string>& args,
+              const std::string& program = QUORLEX_CLI);
 
 // The lines of a program's output, without their line ends.
 std::vector<std::string> SplitLines(const std::string& text);

@@ -170,6 +170,16 @@ TEST_F(IniFileTest, UnixLineEndsStayUnixLineEnds) {
     EXPECT_EQ(ReadRaw(File()), "[Settings]\nComPort=2\nTopMost=1\n");
 }
 
+TEST_F(IniFileTest, EveryOtherLineKeepsItsOwnEndByteForByte) {
+    // Mixed line ends, a stray carriage return and no break after the last line.
+    WriteRaw(File(), "[Settings]\nComPort=2\r\nNote=a\r\r\n[Modem]\r\nPhoneNo=1");
+    IniFile ini = Ini();
+    ASSERT_TRUE(ini.WriteInteger("Settings", "ComPort", 3));
+    EXPECT_EQ(ReadRaw(File()), "[Settings]\nComPort=3\r\nNote=a\r\r\n[Modem]\r\nPhoneNo=1");
+    ASSERT_TRUE(ini.WriteString("Modem", "PhoneNo", "2"));
+    EXPECT_EQ(ReadRaw(File()), "[Settings]\nComPort=3\r\nNote=a\r\r\n[Modem]\r\nPhoneNo=2");
+}
+
 TEST_F(IniFileTest, TheFirstOfTwoSectionsOrKeysCounts) {
     WriteRaw(File(), "[S]\nA=1\nA=2\n[s]\nA=3\nB=4\n");
     IniFile ini = Ini();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "case_names.h"
 #include "stats/scan_report.h"
 #include "test_images.h"
 
@@ -42,6 +43,45 @@ TEST(RecordIndex, SortsStablyWithInvalidRecordsLastInSlotOrder) {
         EXPECT_EQ(SlotsOf(image, index, hourly - 2, 2), (std::vector<int>{hourly - 2, hourly - 1}));
     }
 }
+
+// A ring the meter wrote in time order comes as one or two runs of rising keys; anything else
+// is sorted the long way. Either way the result is the stable sort by key.
+struct RingCase {
+    const char* name;
+    std::vector<testing::Stamp> stamps;  // of hourly slots 0, 1, ...; {} (day 0) leaves one empty
+    std::vector<int> order;              // the slots of the first index positions
+};
+
+class RecordIndexRing : public ::testing::TestWithParam<RingCase> {};
+
+TEST_P(RecordIndexRing, IsTheStableSortByKey) {
+    for (const Model model : {Model::Brena, Model::Orla}) {
+        StatImage image = testing::EmptyImage(model);
+        const RingCase& c = GetParam();
+        for (std::size_t slot = 0; slot < c.stamps.size(); ++slot)
+            if (c.stamps[slot].day != 0) PutRecord(image, int(slot), c.stamps[slot]);
+        const RecordIndex index = ISortStatData(image);
+        EXPECT_EQ(SlotsOf(image, index, 0, int(c.order.size())), c.order) << ModelName(model);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, RecordIndexRing,
+    ::testing::Values(
+        RingCase{"InTimeOrder", {{10, 17, 3, 8}, {11, 17, 3, 8}, {12, 17, 3, 8}}, {0, 1, 2, 3}},
+        RingCase{"WrappedNewestFirst",
+                 {{10, 17, 3, 8}, {11, 17, 3, 8}, {22, 16, 3, 8}, {23, 16, 3, 8}},
+                 {2, 3, 0, 1, 4}},
+        RingCase{"EqualKeysOnBothSidesOfTheWrap",
+                 {{10, 17, 3, 8}, {11, 17, 3, 8}, {10, 17, 3, 8}, {11, 17, 3, 8}},
+                 {0, 2, 1, 3, 4}},
+        RingCase{"EmptySlotsBetweenRecords",
+                 {{10, 17, 3, 8}, {}, {9, 17, 3, 8}, {}, {8, 17, 3, 8}},
+                 {4, 2, 0, 1, 3}},
+        RingCase{"ThreeRuns",
+                 {{12, 17, 3, 8}, {10, 17, 3, 8}, {11, 17, 3, 8}, {9, 17, 3, 8}},
+                 {3, 1, 2, 0, 4}}),
+    quorlex::testing::RowName);
 
 TEST(RecordIndex, AreasAreSortedSeparatelyAndDaysLoseTheirHour) {
     StatImage image = testing::EmptyImage(Model::Brena);

@@ -89,6 +89,22 @@ INSTANTIATE_TEST_SUITE_P(Record, ValidRecordTest,
                                            StampCase{"AllZero", 0x00, 0x00, 0x00, false}),
                          testing::RowName);
 
+TEST(Record, SumIsTheEightBitSumOfEveryByteOfTheRecord) {
+    for (const Model model : {Model::Brena, Model::Orla}) {
+        StatImage image = testing::EmptyImage(model);
+        std::uint32_t seed = 7;
+        for (std::uint8_t& byte : image.flash)
+            byte = std::uint8_t((seed = seed * 1103515245 + 12345) >> 16);
+        const int size = LayoutOf(model).recordSize;
+        for (const int slot : {0, 1, 100, LayoutOf(model).slotCount - 1}) {
+            const std::size_t offset = LayoutOf(model).offset(slot);
+            std::uint8_t sum = 0;
+            for (int i = 0; i < size; ++i) sum += image.flash[offset + i];
+            EXPECT_EQ(RecordSum(image, offset), sum) << ModelName(model) << " slot " << slot;
+        }
+    }
+}
+
 TEST(Record, EmptySlotsAreNeverValid) {
     const StatImage brena = testing::EmptyImage(Model::Brena),
                     orla = testing::EmptyImage(Model::Orla);
