@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "link/serial_link.h"
 #include "shell/ini_document.h"
 
 namespace quorlex {
@@ -26,8 +27,8 @@ std::uint8_t Byte(int value) { return static_cast<std::uint8_t>(value); }
 
 // An integer held to [min, max]; a value outside is noted, so that a hand-edited file that
 // asked for a wait of 24 days or a billion attempts says what was taken instead.
-int ReadInRange(const IniFile& ini, const char* section, const char* key, int defaultValue,
-                int min, int max, SettingsNotes* notes) {
+int ReadInRange(const IniFile& ini, const char* section, const char* key, int defaultValue, int min,
+                int max, SettingsNotes* notes) {
     const int value = ini.ReadInteger(section, key, defaultValue);
     const int held = std::clamp(value, min, max);
     if (held != value && notes)
@@ -230,11 +231,24 @@ std::vector<std::string> SystemTypeNames(const AppSettings& settings, Model mode
     return {settings.brenaNames.begin(), settings.brenaNames.end()};
 }
 
-std::string DevicePathOf(const AppSettings& settings, int port) {
+std::string DevicePathOf(const PortPaths& portPaths, int port) {
     if (port < 1) port = 1;  // no port chosen in the dialog: the first one
-    if (const auto found = settings.portPaths.find(port); found != settings.portPaths.end())
-        return found->second;
-    return "/dev/ttyS" + std::to_string(port - 1);
+    if (const auto found = portPaths.find(port); found != portPaths.end()) return found->second;
+    return DefaultPortDevice(port);
+}
+
+std::string DevicePathOf(const AppSettings& settings, int port) {
+    return DevicePathOf(settings.portPaths, port);
+}
+
+bool WritePortPaths(IniFile& ini, AppSettings& settings, const PortPaths& chosen) {
+    bool written = true;
+    for (const auto& [port, device] : chosen) {
+        if (port < 1 || device.empty() || device == DevicePathOf(settings, port)) continue;
+        written &= ini.WriteString("Ports", "COM" + std::to_string(port), device);
+        settings.portPaths[port] = device;
+    }
+    return written;
 }
 
 }  // namespace quorlex
