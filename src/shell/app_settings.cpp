@@ -27,8 +27,8 @@ std::uint8_t Byte(int value) { return static_cast<std::uint8_t>(value); }
 
 // An integer held to [min, max]; a value outside is noted, so that a hand-edited file that
 // asked for a wait of 24 days or a billion attempts says what was taken instead.
-int ReadInRange(const IniFile& ini, const char* section, const char* key, int defaultValue, int min,
-                int max, SettingsNotes* notes) {
+int ReadInRange(const IniFile& ini, const char* section, const char* key, int defaultValue,
+                int min, int max, SettingsNotes* notes) {
     const int value = ini.ReadInteger(section, key, defaultValue);
     const int held = std::clamp(value, min, max);
     if (held != value && notes)

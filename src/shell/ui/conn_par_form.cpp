@@ -111,7 +111,8 @@ TConnParForm::TConnParForm(AppSettings& settings, IniFile& ini, QWidget* parent)
       ini_(ini),
       serialLink_(Named(new QRadioButton(QStringLiteral("RS-232/485"), this), "RBSerial")),
       modemLink_(Named(new QRadioButton(QStringLiteral("Модем"), this), "RBModem")),
-      tcpLink_(Named(new QRadioButton(QStringLiteral("Ethernet (TCP/IP)"), this), "RBWinsock")),
+      tcpLink_(
+          Named(new QRadioButton(QStringLiteral("Ethernet (TCP/IP)"), this), "RBWinsock")),
       pages_(Named(new QTabWidget(this), "PageControl")) {
     setObjectName(QStringLiteral("ConnParForm"));
     setWindowTitle(QStringLiteral("Параметры соединения"));
