@@ -1,8 +1,8 @@
 #include <ostream>
 
 #include "command.h"
+#include "conversions/json_text.h"
 #include "image_file.h"
-#include "json.h"
 #include "options.h"
 #include "stats/cp1251.h"
 #include "stats/dev_info.h"

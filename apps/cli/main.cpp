@@ -22,7 +22,7 @@ constexpr Command kCommands[] = {
      quorlex::cli::RunInfo},
     {"records",
      "records ФАЙЛ --area hourly|daily|monthly --system N [--old-brena]\n"
-     "                                   записи архива по системе (JSON Lines)",
+     "     [--format json|csv]         записи архива по системе (JSON Lines или CSV)",
      UsageNote::File, quorlex::cli::RunRecords},
     {"table",
      "table ФАЙЛ --area hourly|daily|monthly --index S\n"

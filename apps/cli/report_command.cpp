@@ -5,8 +5,8 @@
 
 #include "calc_engine.h"
 #include "command.h"
+#include "conversions/json_text.h"
 #include "image_file.h"
-#include "json.h"
 #include "link_args.h"
 #include "options.h"
 #include "reports/report_blocks.h"

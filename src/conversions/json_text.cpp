@@ -1,47 +1,94 @@
 #include "conversions/json_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <ostream>
 
 namespace quorlex {
 
 namespace {
 
-template <typename T>
-std::string Shortest(T value) {
-    if (!std::isfinite(value)) return "null";
-    char text[64];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return std::string(text, end);
-}
+// What the writer hands to the stream at a time: a pipe's worth.
+constexpr std::size_t kWriteSize = 64 * 1024;
 
-constexpr char kHexDigits[] = "0123456789abcdef";
+template <typename T>
+char* WriteShortest(char* at, T value) {
+    // Half the figures of a listing are zero (channels a system does not use).
+    if (value == 0 && !std::signbit(value)) {
+        *at = '0';
+        return at + 1;
+    }
+    if (!std::isfinite(value)) {
+        constexpr std::string_view kNull = "null";
+        return std::copy(kNull.begin(), kNull.end(), at);
+    }
+    return std::to_chars(at, at + kMaxNumberText, value).ptr;
+}
 
 }  // namespace
 
-std::string JsonString(std::string_view utf8) {
-    std::string out;
-    out.reserve(utf8.size() + 2);
-    out += '"';
-    for (const char ch : utf8) {
-        const auto byte = static_cast<unsigned char>(ch);
-        if (ch == '"' || ch == '\\') {
-            out += '\\';
-            out += ch;
-        } else if (byte < 0x20 || byte == 0x7F) {
-            out += "\\u00";
-            out += kHexDigits[byte >> 4];
-            out += kHexDigits[byte & 0x0F];
-        } else {
-            out += ch;
-        }
-    }
-    out += '"';
-    return out;
+char* WriteJsonNumber(char* at, double value) { return WriteShortest(at, value); }
+char* WriteJsonNumber(char* at, float value) { return WriteShortest(at, value); }
+char* WriteJsonInteger(char* at, std::int64_t value) {
+    return std::to_chars(at, at + kMaxNumberText, value).ptr;
 }
 
-std::string JsonNumber(double value) { return Shortest(value); }
-std::string JsonNumber(float value) { return Shortest(value); }
+char* WriteJsonString(char* at, std::string_view utf8) {
+    *at++ = '"';
+    for (const char ch : utf8) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (ch == '"' || ch == '\\') {
+            *at++ = '\\';
+            *at++ = ch;
+        } else if (b < 0x20 || b == 0x7F) {
+            constexpr char kDigits[] = "0123456789abcdef";
+            at = std::copy_n("\\u00", 4, at);
+            *at++ = kDigits[b >> 4];
+            *at++ = kDigits[b & 0x0F];
+        } else {
+            *at++ = ch;
+        }
+    }
+    *at++ = '"';
+    return at;
+}
+
+std::string JsonString(std::string_view utf8) {
+    std::string text(JsonStringRoom(utf8), '\0');
+    text.resize(std::size_t(WriteJsonString(text.data(), utf8) - text.data()));
+    return text;
+}
+
+std::string JsonNumber(double value) {
+    char text[kMaxNumberText];
+    return std::string(text, WriteJsonNumber(text, value));
+}
+
+std::string JsonNumber(float value) {
+    char text[kMaxNumberText];
+    return std::string(text, WriteJsonNumber(text, value));
+}
+
 std::string JsonBool(bool value) { return value ? "true" : "false"; }
+
+void JsonWriter::Text(std::string_view text) {
+    used_ = std::copy(text.begin(), text.end(), Room(text.size())) - Data();
+}
+
+char* JsonWriter::Room(std::size_t size) {
+    if (buffer_.size() < used_ + size) buffer_.resize(std::max(used_ + size, 2 * kWriteSize));
+    return Data() + used_;
+}
+
+void JsonWriter::EndLine() {
+    Text("\n");
+    if (used_ >= kWriteSize) Flush();
+}
+
+void JsonWriter::Flush() {
+    out_.write(Data(), std::streamsize(used_));
+    used_ = 0;
+}
 
 }  // namespace quorlex

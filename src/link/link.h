@@ -53,6 +53,7 @@ struct LinkOpening {
     std::unique_ptr<Link> link;
     std::int32_t error = 0;
     std::string detail;
+    int systemError = 0;  // the errno of a port the system would not open, else 0
 };
 
 }  // namespace quorlex

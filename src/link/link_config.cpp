@@ -1,5 +1,7 @@
 #include "link/link_config.h"
 
+#include <cerrno>
+
 #include "link/link_errors.h"
 #include "link/serial_link.h"
 #include "link/tcp_link.h"
@@ -26,8 +28,20 @@ std::string OpenFailureMessage(const LinkConfig& config, const LinkOpening& open
                               ? "Ошибка WINSOCK соединения."
                               : "Ошибка открытия порта COM" + std::to_string(config.comPort) + ".";
     message += "\r\nДополнительная информация: " + ErrorText(opening.error);
-    if (!opening.detail.empty()) message += "\r\n" + opening.detail;
+    // A port without rights is the commonest trouble of a fresh install: say what to do.
+    const bool noRights = opening.systemError == EACCES || opening.systemError == EPERM;
+    if (config.type != LinkType::Tcp && noRights)
+        message += "\r\n" + NoRightsMessage(config);
+    else if (!opening.detail.empty())
+        message += "\r\n" + opening.detail;
     return message;
+}
+
+std::string NoRightsMessage(const LinkConfig& config) {
+    return "Нет прав на открытие порта COM" + std::to_string(config.comPort) + " (" +
+           config.device +
+           "): пользователь должен входить в группу dialout (добавьте его в группу и войдите в "
+           "систему заново)";
 }
 
 }  // namespace quorlex

@@ -45,7 +45,12 @@ std::string LinkDescription(const LinkConfig& config);
 
 // The message for a line that did not open: "Ошибка открытия порта COMn." or "Ошибка WINSOCK
 // соединения.", then "\r\nДополнительная информация: " with the code's text and, on a line of
-// its own, the reason in words a service engineer can act on.
+// its own, the reason in words a service engineer can act on: for a port the system refused
+// for lack of rights, NoRightsMessage.
 std::string OpenFailureMessage(const LinkConfig& config, const LinkOpening& opening);
+
+// "Нет прав на открытие порта COM1 (/dev/ttyS0): пользователь должен входить в группу dialout
+// (...)".
+std::string NoRightsMessage(const LinkConfig& config);
 
 }  // namespace quorlex

@@ -8,19 +8,21 @@
 
 #include <cerrno>
 
+#include "conversions/system_reason.h"
 #include "link/link_errors.h"
 #include "link/serial_speed.h"
-#include "conversions/system_reason.h"
 
 namespace quorlex {
 
 namespace {
 
-std::string OpenFailure(const std::string& device, int err) {
-    return device + ": " + PortReason(err);
+LinkOpening Refused(std::string detail, int systemError = 0) {
+    return {nullptr, kLinkPortInit, std::move(detail), systemError};
 }
 
-LinkOpening Refused(std::string detail) { return {nullptr, kLinkPortInit, std::move(detail)}; }
+LinkOpening RefusedBySystem(const std::string& device, int err) {
+    return Refused(device + ": " + PortReason(err), err);
+}
 
 // Raw 8N1, no handshake of either kind, reads that return as soon as one byte is there.
 // Refused settings leave the port open: the meter then simply does not answer.
@@ -41,15 +43,15 @@ void ConfigureLine(int fd, std::int32_t baud) {
 
 }  // namespace
 
-std::string DefaultPortDevice(std::uint8_t port) {
-    if (port == 0) return {};
+std::string DefaultPortDevice(int port) {
+    if (port < 1) return {};
     return "/dev/ttyS" + std::to_string(port - 1);
 }
 
 LinkOpening SerialLink::Open(const std::string& device, std::int32_t baud, LinkType type) {
     if (device.empty()) return Refused("порт не задан");
     const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return Refused(OpenFailure(device, errno));
+    if (fd < 0) return RefusedBySystem(device, errno);
     if (!::isatty(fd)) {
         ::close(fd);
         return Refused(device + " не является последовательным портом");
@@ -59,7 +61,7 @@ LinkOpening SerialLink::Open(const std::string& device, std::int32_t baud, LinkT
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int err = errno == EWOULDBLOCK ? EBUSY : errno;
         ::close(fd);
-        return Refused(OpenFailure(device, err));
+        return RefusedBySystem(device, err);
     }
     ::ioctl(fd, TIOCEXCL);
     ConfigureLine(fd, baud);

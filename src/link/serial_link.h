@@ -8,8 +8,9 @@
 
 namespace quorlex {
 
-// /dev/ttyS0 for COM1; empty for port 0, which names no port.
-std::string DefaultPortDevice(std::uint8_t port);
+// /dev/ttyS0 for COM1: the device of COMn unless the settings map it to another one; empty
+// for port 0, which names no port.
+std::string DefaultPortDevice(int port);
 
 class SerialLink final : public FdLink {
 public:

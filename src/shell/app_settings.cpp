@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "link/serial_link.h"
 #include "shell/ini_document.h"
 
 namespace quorlex {
@@ -230,11 +231,24 @@ std::vector<std::string> SystemTypeNames(const AppSettings& settings, Model mode
     return {settings.brenaNames.begin(), settings.brenaNames.end()};
 }
 
-std::string DevicePathOf(const AppSettings& settings, int port) {
+std::string DevicePathOf(const PortPaths& portPaths, int port) {
     if (port < 1) port = 1;  // no port chosen in the dialog: the first one
-    if (const auto found = settings.portPaths.find(port); found != settings.portPaths.end())
-        return found->second;
-    return "/dev/ttyS" + std::to_string(port - 1);
+    if (const auto found = portPaths.find(port); found != portPaths.end()) return found->second;
+    return DefaultPortDevice(port);
+}
+
+std::string DevicePathOf(const AppSettings& settings, int port) {
+    return DevicePathOf(settings.portPaths, port);
+}
+
+bool WritePortPaths(IniFile& ini, AppSettings& settings, const PortPaths& chosen) {
+    bool written = true;
+    for (const auto& [port, device] : chosen) {
+        if (port < 1 || device.empty() || device == DevicePathOf(settings, port)) continue;
+        written &= ini.WriteString("Ports", "COM" + std::to_string(port), device);
+        settings.portPaths[port] = device;
+    }
+    return written;
 }
 
 }  // namespace quorlex

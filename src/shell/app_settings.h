@@ -24,6 +24,9 @@ inline constexpr int kPrefixEntries = 10;
 inline constexpr int kBrenaTypeNames = 10;
 inline constexpr int kOrlaTypeNames = 13;
 
+// Devices given to COM port numbers ("Ports"/"COM3=/dev/ttyUSB0").
+using PortPaths = std::map<int, std::string>;
+
 struct AppSettings {
     // "Settings"
     std::uint8_t comPort = 1;
@@ -69,7 +72,7 @@ struct AppSettings {
     std::array<std::string, kOrlaTypeNames> orlaNames;
 
     // "Ports": device paths given for COM port numbers; the others follow DevicePathOf.
-    std::map<int, std::string> portPaths;
+    PortPaths portPaths;
 
     const std::string& templatePrefix() const { return prefixes[prefixIndex].prefix; }
 };
@@ -111,6 +114,11 @@ std::vector<std::string> SystemTypeNames(const AppSettings& settings, Model mode
 
 // The device of COM port n: the "Ports" entry "COMn", else /dev/ttyS(n-1); port 0 (none
 // chosen) is COM1.
+std::string DevicePathOf(const PortPaths& portPaths, int port);
 std::string DevicePathOf(const AppSettings& settings, int port);
+
+// The devices the connection dialog gave the ports: each port whose device is not the one it
+// had gets "Ports"/"COMn" written and takes it in the settings; false when a write failed.
+bool WritePortPaths(IniFile& ini, AppSettings& settings, const PortPaths& chosen);
 
 }  // namespace quorlex

@@ -43,15 +43,21 @@ RecordsExport ExportOfSelection(const StatWindowModel& window) {
     return out;
 }
 
-RecordsExport ExportOfArea(const StatImage& image, const DevInfo& info, const RecordIndex& index,
-                           DataType type, int system) {
-    RecordsExport out = Heading(image.model, info, type, system);
+void VisitAreaRows(const StatImage& image, const DevInfo& info, const RecordIndex& index,
+                   DataType type, int system, const std::function<void(const RecordRow&)>& visit) {
     const AreaSlots& area = LayoutOf(image.model).area(AreaOf(type));
     const int end = std::min(area.first + area.sorted, int(index.size()));
     for (int pos = area.first; pos < end; ++pos) {
         if (index[pos].key == kInvalidKey) continue;
-        out.rows.push_back(DecodeRow(image, info, index, pos, system, area.first));
+        visit(DecodeRow(image, info, index, pos, system, area.first));
     }
+}
+
+RecordsExport ExportOfArea(const StatImage& image, const DevInfo& info, const RecordIndex& index,
+                           DataType type, int system) {
+    RecordsExport out = Heading(image.model, info, type, system);
+    VisitAreaRows(image, info, index, type, system,
+                  [&out](const RecordRow& row) { out.rows.push_back(row); });
     return out;
 }
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "stats/period_slots.h"
@@ -40,7 +41,10 @@ RecordRow DecodeRow(const StatImage& image, const DevInfo& info, const RecordInd
 RecordsExport ExportOfSelection(const StatWindowModel& window);
 
 // Every valid entry of the sorted part of the data type's area, in index order, decoded
-// with the area's first position as area base.
+// with the area's first position as area base: handed to visit one by one (a listing of an
+// area streams them), or collected.
+void VisitAreaRows(const StatImage& image, const DevInfo& info, const RecordIndex& index,
+                   DataType type, int system, const std::function<void(const RecordRow&)>& visit);
 RecordsExport ExportOfArea(const StatImage& image, const DevInfo& info, const RecordIndex& index,
                            DataType type, int system);
 

@@ -1,22 +1,13 @@
 #include "stats/records_json.h"
 
-#include <cstdio>
+#include <sstream>
+#include <string_view>
+#include <utility>
 
+#include "conversions/conversions.h"
 #include "conversions/json_text.h"
 
 namespace quorlex {
-
-namespace {
-
-// The record stamp's bytes as stored: day.month.year hour.
-std::string StampText(const std::array<std::uint8_t, 4>& stamp) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%.2X.%.2X.%.2X %.2X", unsigned(stamp[1]), unsigned(stamp[2]),
-                  unsigned(stamp[3]), unsigned(stamp[0]));
-    return text;
-}
-
-}  // namespace
 
 const char* DataTypeName(DataType type) {
     switch (type) {
@@ -30,28 +21,64 @@ const char* DataTypeName(DataType type) {
     return "daily";
 }
 
-std::string RecordJson(const RecordRow& row) {
+void WriteRecordJson(JsonWriter& json, const RecordRow& row) {
     const DecodedValues& v = row.values;
-    return "{\"pos\":" + std::to_string(row.position) +
-           ",\"offset\":" + std::to_string(row.offset) + ",\"stamp\":\"" + StampText(row.stamp) +
-           "\",\"heat\":" + JsonArray(v.heat) + ",\"heatInc\":" + JsonArray(v.heatInc) +
-           ",\"mass\":" + JsonArray(v.mass) + ",\"massInc\":" + JsonArray(v.massInc) +
-           ",\"volume\":" + JsonArray(v.volume) + ",\"volumeInc\":" + JsonArray(v.volumeInc) +
-           ",\"temp\":" + JsonArray(v.temp) + ",\"press\":" + JsonArray(v.press) +
-           ",\"timeTotal\":" + JsonArray(v.timeTotal) + ",\"timeInc\":" + JsonArray(v.timeInc) +
-           ",\"flags\":" + JsonString(v.flagsText) + "}";
+    json.Text("{\"pos\":");
+    json.Integer(row.position);
+    json.Text(",\"offset\":");
+    json.Integer(row.offset);
+    // The record stamp's bytes as stored: day.month.year hour.
+    char text[] = ",\"stamp\":\"DD.MM.YY HH\"";
+    WriteHexByte(text + 10, row.stamp[1]);
+    WriteHexByte(text + 13, row.stamp[2]);
+    WriteHexByte(text + 16, row.stamp[3]);
+    WriteHexByte(text + 19, row.stamp[0]);
+    json.Text({text, sizeof text - 1});
+    const std::pair<std::string_view, const std::array<double, 4>*> channels[] = {
+        {",\"heat\":", &v.heat},     {",\"heatInc\":", &v.heatInc},
+        {",\"mass\":", &v.mass},     {",\"massInc\":", &v.massInc},
+        {",\"volume\":", &v.volume}, {",\"volumeInc\":", &v.volumeInc},
+        {",\"temp\":", &v.temp},     {",\"press\":", &v.press}};
+    for (const auto& [name, values] : channels) {
+        json.Text(name);
+        json.Array(*values);
+    }
+    json.Text(",\"timeTotal\":");
+    json.Array(v.timeTotal);
+    json.Text(",\"timeInc\":");
+    json.Array(v.timeInc);
+    json.Text(",\"flags\":");
+    json.String(v.flagsText);
+    json.Text("}");
+}
+
+std::string RecordJson(const RecordRow& row) {
+    std::ostringstream text;
+    {
+        JsonWriter json(text);
+        WriteRecordJson(json, row);
+    }
+    return std::move(text).str();
 }
 
 void WriteRecordsJson(const RecordsExport& records, std::ostream& out) {
-    out << "{\"model\":" << JsonString(ModelName(records.model))
-        << ",\"serialNumber\":" << records.serialNumber << ",\"area\":\""
-        << DataTypeName(records.type) << "\",\"system\":" << records.system << ",\"records\":[";
-    const char* separator = "\n";
+    JsonWriter json(out);
+    json.Text("{\"model\":");
+    json.String(ModelName(records.model));
+    json.Text(",\"serialNumber\":");
+    json.Integer(records.serialNumber);
+    json.Text(",\"area\":\"");
+    json.Text(DataTypeName(records.type));
+    json.Text("\",\"system\":");
+    json.Integer(records.system);
+    json.Text(",\"records\":[");
+    std::string_view separator = "\n";
     for (const RecordRow& row : records.rows) {
-        out << separator << RecordJson(row);
+        json.Text(separator);
+        WriteRecordJson(json, row);
         separator = ",\n";
     }
-    out << "\n]}\n";
+    json.Text("\n]}\n");
 }
 
 }  // namespace quorlex

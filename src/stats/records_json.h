@@ -9,10 +9,13 @@
 
 namespace quorlex {
 
+class JsonWriter;
+
 // {"pos":P,"offset":O,"stamp":"DD.MM.YY HH","heat":[4],"heatInc":[4],"mass":[4],
 // "massInc":[4],"volume":[4],"volumeInc":[4],"temp":[4],"press":[4],"timeTotal":[6],
 // "timeInc":[6],"flags":"…"}: the stamp is the record stamp's bytes as two hexadecimal digits
 // each; numbers the shortest text that reads back to the same value, null when damaged.
+void WriteRecordJson(JsonWriter& json, const RecordRow& row);
 std::string RecordJson(const RecordRow& row);
 
 // {"model":"Vesko-Brena","serialNumber":N,"area":"daily","system":S,"records":[…]} with one

@@ -1,6 +1,7 @@
 // quorlex-cli against the simulator: read, current, search, from the command line or from
 // the settings file, and Ctrl+C.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -105,6 +106,24 @@ TEST(CliRead, TakesTheLinkFromTheSettingsFile) {
     const std::string path = Lines(cli.out()).back();
     EXPECT_EQ(std::filesystem::path(path).parent_path(), home.path() / "Data");
     EXPECT_EQ(std::filesystem::path(path).extension(), ".Orla");
+}
+
+// A port mapped in the settings that this user may not open: the log names the port, its
+// device and the dialout group. Root opens it anyway.
+TEST(CliRead, APortWithoutRightsNamesTheDialoutGroup) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root opens a port without rights";
+    TempDir home;
+    const std::filesystem::path port = home.path() / "port";
+    std::ofstream(port).put('\0');
+    std::filesystem::permissions(port, std::filesystem::perms::none);
+    std::ofstream(home.path() / "Quorlex.ini")
+        << "[Settings]\r\nComPort=4\r\n[Ports]\r\nCOM4=" << port.string() << "\r\n";
+    CliProcess cli({"read", "--all"}, home.path());
+    EXPECT_EQ(cli.Wait(), 3);
+    EXPECT_NE(cli.err().find("]  Нет прав на открытие порта COM4 (" + port.string() +
+                             "): пользователь должен входить в группу dialout"),
+              std::string::npos)
+        << cli.err();
 }
 
 // Ctrl+C, and the signals a session or a service manager sends, stop the read as the stop

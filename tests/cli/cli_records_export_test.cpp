@@ -1,11 +1,14 @@
-// `quorlex-cli records` and the window's JSON export write the same record objects: the
-// export's one-record text is the line the command prints for that record.
+// `quorlex-cli records` and the window's exports write the same records: the JSON export's
+// one-record text is the line the command prints for that record, and its CSV is the export's.
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 #include "case_names.h"
 #include "cli_runner.h"
 #include "fixtures/fixture_builder.h"
 #include "stats/record_index.h"
+#include "stats/records_csv.h"
 #include "stats/records_json.h"
 
 namespace quorlex {
@@ -37,6 +40,20 @@ TEST_P(CliRecordsExportTest, EachLineIsTheExportsRecordObject) {
     ASSERT_FALSE(lines.empty());
     for (std::size_t i = 0; i < lines.size(); ++i)
         EXPECT_EQ(lines[i], RecordJson(records.rows[i])) << i;
+
+    // JSON is what the command lists unless told otherwise; CSV is the window's CSV export.
+    const testing::CliRun json =
+        testing::RunCli(dir, {"records", file, "--area", DataTypeName(c.type), "--system",
+                              std::to_string(c.system), "--format", "json"});
+    EXPECT_EQ(json.code, 0) << json.err;
+    EXPECT_EQ(json.out, run.out);
+    const testing::CliRun csv =
+        testing::RunCli(dir, {"records", file, "--format", "csv", "--area", DataTypeName(c.type),
+                              "--system", std::to_string(c.system)});
+    EXPECT_EQ(csv.code, 0) << csv.err;
+    std::ostringstream expected;
+    WriteRecordsCsv(records, expected);
+    EXPECT_EQ(csv.out, expected.str());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -82,6 +82,29 @@ TEST(Cli, RecordsOfADailyAreaAsJsonLines) {
               "\"timeInc\":[1,24,0,0,0,0],\"flags\":\"100000000001\"}\n");
 }
 
+// The same listing for spreadsheets: a heading, then a line per record with decimal commas;
+// the first record has nothing to count its increments from.
+TEST(Cli, RecordsAsCsvForRussianSpreadsheets) {
+    TempDir dir;
+    const CliRun run = RunCli(dir, {"records", ImageFile(dir, "m.Brena", BrenaMeter()), "--area",
+                                    "daily", "--system", "1", "--format", "csv"});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.err, "");
+    ASSERT_TRUE(run.out.starts_with("\xEF\xBB\xBFПериод;Дата записи;Q1, Гкал;")) << run.out;
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 3);
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\r'), 3);
+    EXPECT_TRUE(run.out.ends_with("\r\n"));
+    const std::vector<std::string> lines = testing::SplitLines(run.out);
+    ASSERT_EQ(lines.size(), 3u);
+    // Each line still carries its CR.
+    EXPECT_EQ(lines[1],
+              "01.03.2008;01.03.2008 00:00;10;0;;;200;0;;;123,55;0;;;70,25;0;0;1;24;0;0;0;0;;;;;;;"
+              "0;0;0;0;0;0;0;0;0;0;0;0\r");
+    EXPECT_EQ(lines[2],
+              "02.03.2008;02.03.2008 05:00;20;0;10;0;210;0;10;0;124,525;0;0,9750000000000085;0;"
+              "71,5;0;0;2;48;0;0;0;0;1;24;0;0;0;0;1;0;0;0;0;0;0;0;0;0;0;1\r");
+}
+
 TEST(Cli, RecordsOfAnInactiveSystemAreAllZero) {
     TempDir dir;
     const CliRun run = RunCli(dir, {"records", ImageFile(dir, "m.Brena", BrenaMeter()), "--system",
@@ -311,6 +334,14 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"RecordsOfSystem1x",
                   {"records", "FILE", "--area", "daily", "--system", "1x"},
                   "неверное значение --system: 1x",
+                  "records"},
+        UsageCase{"RecordsInXml",
+                  {"records", "FILE", "--area", "daily", "--system", "1", "--format", "xml"},
+                  "неизвестный формат: xml",
+                  "records"},
+        UsageCase{"RecordsFormatWithoutValue",
+                  {"records", "FILE", "--area", "daily", "--system", "1", "--format"},
+                  "не задано значение параметра --format",
                   "records"},
         UsageCase{"InfoWithoutFile", {"info", "--old-brena"}, "не указан файл", "info"},
         UsageCase{"InfoWithAnArea",

@@ -10,10 +10,13 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <filesystem>
+#include <fstream>
 
 #include "fake_desktop.h"
 #include "gui_support.h"
 #include "shell/ini_file.h"
+#include "shell/read_order.h"
 #include "shell/ui/about_form.h"
 #include "shell/ui/conn_par_form.h"
 #include "shell/ui/hidden_opt_form.h"
@@ -54,7 +57,7 @@ TEST_F(DialogsTest, ConnectionDialogShowsTheSettings) {
     form.FormShow();
     EXPECT_EQ(form.windowTitle(), "Параметры соединения");
     // 300 is held in one byte: 44.
-    EXPECT_EQ(Find<QComboBox>(form, "CBPort")->currentText(), "COM44");
+    EXPECT_EQ(Find<QComboBox>(form, "CBPort")->currentText(), "COM44 — /dev/ttyS43");
     EXPECT_EQ(Find<QComboBox>(form, "CBPort")->count(), 255);
     EXPECT_EQ(Find<QComboBox>(form, "CBBaud")->currentText(), "57600");
     EXPECT_TRUE(Find<QRadioButton>(form, "RBModem")->isChecked());
@@ -135,6 +138,64 @@ TEST_F(DialogsTest, ConnectionOkWritesItsKeysInOrder) {
     EXPECT_EQ(ini.ReadString("Modem", "Tone", "none"), "none");
     EXPECT_FALSE(window->settings().tone);
     EXPECT_EQ(window->settings().initString, "AT&F");
+}
+
+// Each port is listed with its device; the devices found are offered, by-id names with the
+// device they lead to, and the one chosen is the port's in the settings file and for the
+// next read. A device mapped by hand that is not there now stays offered.
+TEST_F(DialogsTest, APortIsGivenOneOfTheSerialDevicesFound) {
+    testing::TempDir dev;
+    for (const char* name : {"ttyS0", "ttyS1", "ttyUSB0"})
+        std::ofstream(dev.path() / name).put('\0');
+    std::filesystem::create_directories(dev.path() / "serial" / "by-id");
+    std::filesystem::create_symlink("../../ttyUSB0",
+                                    dev.path() / "serial" / "by-id" / "usb-FTDI_FT232R-port0");
+    const std::string usb = dev.file("ttyUSB0");
+    const std::string byId = dev.file("serial/by-id/usb-FTDI_FT232R-port0");
+    home.WriteSettings("[Settings]\nComPort=2\n[Ports]\nCOM5=/dev/ttyUSB7\n");
+    auto window = StartMainWindow();
+    TConnParForm& form = *window->connParForm();
+    form.SetDeviceRoot(dev.path());
+    form.FormShow();
+
+    auto* ports = Find<QComboBox>(form, "CBPort");
+    auto* devices = Find<QComboBox>(form, "CBDevice");
+    EXPECT_EQ(ports->itemText(0), "COM1 — /dev/ttyS0");
+    EXPECT_EQ(ports->itemText(4), "COM5 — /dev/ttyUSB7");
+    EXPECT_EQ(ports->itemText(254), "COM255 — /dev/ttyS254");
+    EXPECT_EQ(ports->currentText(), "COM2 — /dev/ttyS1");
+    QStringList offered;
+    for (int i = 0; i < devices->count(); ++i) offered << devices->itemText(i);
+    const QString found = QString::fromStdString(dev.file("ttyS0") + "|" + dev.file("ttyS1") + "|" +
+                                                 usb + "|" + byId + " → " + usb);
+    // COM2's own /dev/ttyS1 is not in this folder: it leads the list as not found.
+    EXPECT_EQ(offered.join('|'), "/dev/ttyS1 (не найдено)|" + found);
+    EXPECT_EQ(devices->currentIndex(), 0);
+
+    ports->setCurrentIndex(4);
+    EXPECT_EQ(devices->currentText(), "/dev/ttyUSB7 (не найдено)");
+    ports->setCurrentIndex(2);
+    const int byIdRow = devices->findData(QString::fromStdString(byId));
+    ASSERT_GE(byIdRow, 0);
+    devices->setCurrentIndex(byIdRow);
+    emit devices->activated(byIdRow);
+    EXPECT_EQ(ports->itemText(2), QString::fromStdString("COM3 — " + byId));
+    // Nothing is stored before OK.
+    EXPECT_EQ(IniFile(home.settingsFile()).ReadString("Ports", "COM3", ""), "");
+    Find<QPushButton>(form, "BOK")->click();
+
+    const IniFile ini(home.settingsFile());
+    EXPECT_EQ(ini.ReadString("Ports", "COM3", ""), byId);
+    EXPECT_EQ(ini.ReadString("Ports", "COM5", ""), "/dev/ttyUSB7");
+    EXPECT_EQ(ini.ReadKeys("Ports"), (std::vector<std::string>{"COM5", "COM3"}));
+    EXPECT_EQ(ini.ReadInteger("Settings", "ComPort", -1), 3);
+    EXPECT_EQ(LinkConfigFromSettings(window->settings()).device, byId);
+    EXPECT_EQ(LinkConfigFromSettings(ReadAppSettings(ini)).device, byId);
+
+    // The next showing lists the port with its new device.
+    form.FormShow();
+    EXPECT_EQ(ports->currentText(), QString::fromStdString("COM3 — " + byId));
+    EXPECT_EQ(devices->currentText(), QString::fromStdString(byId + " → " + usb));
 }
 
 TEST_F(DialogsTest, ConnectionCommandRebuildsTheDescriptionOnOk) {

@@ -12,6 +12,8 @@
 #include <filesystem>
 
 #include "line_speed_probe.h"
+#include "link/link_config.h"
+#include "link/link_errors.h"
 #include "link/serial_link.h"
 #include "sim_line.h"
 
@@ -147,8 +149,8 @@ private:
     std::string path_;
 };
 
-// Opens the port as the unprivileged user "nobody" in a child process; the error detail, or
-// "open" when it opened.
+// Opens the port as the unprivileged user "nobody" in a child process; the message of the
+// failure as COM1, or "open" when it opened.
 std::string OpenAsNobody(const std::string& device) {
     int result[2];
     if (::pipe(result) != 0) return "no pipe";
@@ -157,8 +159,10 @@ std::string OpenAsNobody(const std::string& device) {
         ::close(result[0]);
         std::string outcome = "cannot become nobody";
         if (::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0) {
-            const LinkOpening opening = OpenSerial(device);
-            outcome = opening.link ? "open" : opening.detail;
+            LinkConfig config;
+            config.device = device;
+            const LinkOpening opening = OpenLink(config);
+            outcome = opening.link ? "open" : OpenFailureMessage(config, opening);
         }
         [[maybe_unused]] const auto n = ::write(result[1], outcome.data(), outcome.size());
         ::_exit(0);
@@ -181,8 +185,10 @@ TEST(SerialRights, OtherUsersSeeRightsAndExclusivity) {
 
     ASSERT_EQ(::chmod(pty.path().c_str(), 0600), 0);
     const std::string denied = OpenAsNobody(pty.path());
-    EXPECT_NE(denied.find(pty.path() + ": нет прав доступа"), std::string::npos) << denied;
-    EXPECT_NE(denied.find("dialout"), std::string::npos) << denied;
+    EXPECT_NE(denied.find("Нет прав на открытие порта COM1 (" + pty.path() +
+                          "): пользователь должен входить в группу dialout"),
+              std::string::npos)
+        << denied;
 
     ASSERT_EQ(::chmod(pty.path().c_str(), 0666), 0);
     {
@@ -192,6 +198,67 @@ TEST(SerialRights, OtherUsersSeeRightsAndExclusivity) {
         EXPECT_NE(taken.find("занят другой программой"), std::string::npos) << taken;
     }
     EXPECT_EQ(OpenAsNobody(pty.path()), "open") << "the exclusive mark goes with the port";
+}
+
+struct RefusalCase {
+    const char* name;
+    LinkType type;
+    int systemError;
+    std::string lastLine;  // what the message ends with, after the code's text
+};
+class OpenFailureMessageTest : public ::testing::TestWithParam<RefusalCase> {};
+
+// A port refused for lack of rights says so with the port, its device and the dialout group;
+// other refusals keep the reason the line gave.
+TEST_P(OpenFailureMessageTest, SaysWhyAndWhatToDo) {
+    const RefusalCase& c = GetParam();
+    LinkConfig config;
+    config.type = c.type;
+    config.comPort = 3;
+    config.device = "/dev/ttyUSB0";
+    config.host = "10.0.0.7";
+    const LinkOpening opening{nullptr, c.type == LinkType::Tcp ? kLinkConnect : kLinkPortInit,
+                              "the line's own reason", c.systemError};
+    const std::string message = OpenFailureMessage(config, opening);
+    const std::string head = c.type == LinkType::Tcp
+                                 ? "Ошибка WINSOCK соединения.\r\nДополнительная информация: "
+                                 : "Ошибка открытия порта COM3.\r\nДополнительная информация: ";
+    EXPECT_EQ(message.substr(0, head.size()), head);
+    EXPECT_EQ(message.substr(message.rfind("\r\n") + 2), c.lastLine);
+}
+
+const std::string kNoRights =
+    "Нет прав на открытие порта COM3 (/dev/ttyUSB0): пользователь должен входить в группу "
+    "dialout (добавьте его в группу и войдите в систему заново)";
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, OpenFailureMessageTest,
+    ::testing::Values(RefusalCase{"AccessDenied", LinkType::Serial, EACCES, kNoRights},
+                      RefusalCase{"NotPermitted", LinkType::Serial, EPERM, kNoRights},
+                      RefusalCase{"ModemPortDenied", LinkType::Modem, EACCES, kNoRights},
+                      RefusalCase{"NoSuchDevice", LinkType::Serial, ENOENT,
+                                  "the line's own reason"},
+                      RefusalCase{"NotAPort", LinkType::Serial, 0, "the line's own reason"},
+                      RefusalCase{"Tcp", LinkType::Tcp, EACCES, "the line's own reason"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A real port without rights for this user: the system's refusal reaches the message. Root
+// opens it anyway, so there the check is the one above and the one as "nobody".
+TEST(SerialRights, APortWithoutRightsNamesTheDialoutGroup) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root opens a port without rights";
+    BarePty pty;
+    ASSERT_FALSE(pty.path().empty());
+    ASSERT_EQ(::chmod(pty.path().c_str(), 0), 0);
+    LinkConfig config;
+    config.comPort = 7;
+    config.device = pty.path();
+    const LinkOpening opening = OpenLink(config);
+    EXPECT_FALSE(opening.link);
+    EXPECT_EQ(opening.systemError, EACCES);
+    const std::string message = OpenFailureMessage(config, opening);
+    EXPECT_NE(message.find("Нет прав на открытие порта COM7 (" + pty.path() +
+                           "): пользователь должен входить в группу dialout"),
+              std::string::npos)
+        << message;
 }
 
 // A line whose far end went away: the exchange ends with a time-out at once instead of

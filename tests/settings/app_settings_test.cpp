@@ -263,6 +263,30 @@ TEST_F(AppSettingsTest, ConnectionDialogWritesItsKeysInOrder) {
     EXPECT_EQ(read.connectTimeout, 45);
 }
 
+// The ports the connection dialog mapped: a port whose device changed is written, the rest
+// (the same device, the default one, no device) leave the file alone; the next read of the
+// file gives the same devices.
+TEST_F(AppSettingsTest, MappedPortsAreWrittenWhenTheirDeviceChanged) {
+    WriteRaw(folder_ / "Quorlex.ini", "[Ports]\r\ncom2 = /dev/ttyUSB1\r\nCOM4=/dev/ttyACM0\r\n");
+    IniFile ini = Ini();
+    AppSettings s = ReadAppSettings(ini);
+    const PortPaths chosen = {{1, "/dev/serial/by-id/usb-FTDI-port0"},
+                              {2, "/dev/ttyUSB0"},
+                              {3, "/dev/ttyS2"},
+                              {4, "/dev/ttyACM0"},
+                              {5, ""}};
+    ASSERT_TRUE(WritePortPaths(ini, s, chosen));
+    EXPECT_EQ(ReadRaw(ini.path()),
+              "[Ports]\r\nCOM2=/dev/ttyUSB0\r\nCOM4=/dev/ttyACM0\r\n"
+              "COM1=/dev/serial/by-id/usb-FTDI-port0\r\n");
+    const AppSettings read = ReadAppSettings(ini);
+    for (const int port : {1, 2, 3, 4, 5})
+        EXPECT_EQ(DevicePathOf(read, port), DevicePathOf(s, port)) << port;
+    EXPECT_EQ(DevicePathOf(read, 1), "/dev/serial/by-id/usb-FTDI-port0");
+    EXPECT_EQ(DevicePathOf(read, 2), "/dev/ttyUSB0");
+    EXPECT_EQ(DevicePathOf(read, 5), "/dev/ttyS4");
+}
+
 TEST_F(AppSettingsTest, HiddenOptionsAreWrittenAsZeroOrOne) {
     WriteRaw(folder_ / "Quorlex.ini", "[Settings]\r\nOldBrena=7\r\n");
     AppSettings s = ReadAppSettings(Ini());

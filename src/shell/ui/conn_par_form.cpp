@@ -171,8 +171,15 @@ TConnParForm::TConnParForm(AppSettings& settings, IniFile& ini, QWidget* parent)
 QWidget* TConnParForm::SerialPage() {
     auto* page = new QWidget;
     comPort_ = Named(new QComboBox(page), "CBPort");
-    for (int port = 1; port <= kPorts; ++port) comPort_->addItem(QStringLiteral("COM%1").arg(port));
+    for (int port = 1; port <= kPorts; ++port) comPort_->addItem(PortText(port));
     comPort_->setMaxVisibleItems(16);
+    comPort_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    comPort_->setMinimumContentsLength(22);
+    connect(comPort_, &QComboBox::currentIndexChanged, this, &TConnParForm::CBPortChange);
+    portDevice_ = Named(new QComboBox(page), "CBDevice");
+    portDevice_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    portDevice_->setMinimumContentsLength(40);
+    connect(portDevice_, &QComboBox::activated, this, &TConnParForm::CBDeviceChange);
     baudRate_ = Named(new QComboBox(page), "CBBaud");
     // Every speed of the baud-rate table, so that a stored 115200 survives an OK.
     for (int index = 1; index <= 6; ++index) baudRate_->addItem(QString::number(BaudRateOf(index)));
@@ -184,6 +191,9 @@ QWidget* TConnParForm::SerialPage() {
     portRow->addWidget(baudRate_);
     portRow->addWidget(new QLabel(QStringLiteral("бит/с"), page));
     portRow->addStretch();
+    auto* deviceRow = new QHBoxLayout;
+    deviceRow->addWidget(new QLabel(QStringLiteral("Устройство порта"), page));
+    deviceRow->addWidget(portDevice_, 1);
 
     auto* modemGroup = new QGroupBox(QStringLiteral(" Модем "), page);
     phoneNumber_ = Named(new QLineEdit(modemGroup), "EPhone");
@@ -207,9 +217,17 @@ QWidget* TConnParForm::SerialPage() {
 
     auto* layout = new QVBoxLayout(page);
     layout->addLayout(portRow);
+    layout->addLayout(deviceRow);
     layout->addWidget(modemGroup);
     layout->addStretch();
     return page;
+}
+
+// "COM3 — /dev/ttyUSB0": the port with the device it opens.
+QString TConnParForm::PortText(int port) const {
+    return QStringLiteral("COM%1 — %2")
+        .arg(port)
+        .arg(QString::fromStdString(DevicePathOf(portPaths_, port)));
 }
 
 QWidget* TConnParForm::TcpPage() {
@@ -292,7 +310,11 @@ void TConnParForm::FormShow() {
     pulseDialling_->setChecked(!settings_.tone);
     initString_->setText(QString::fromStdString(settings_.initString));
     phoneNumber_->setText(QString::fromStdString(settings_.phoneNo));
+    portPaths_ = settings_.portPaths;
+    devices_ = FindSerialDevices(deviceRoot_);
+    for (int port = 1; port <= kPorts; ++port) comPort_->setItemText(port - 1, PortText(port));
     SelectFromOne(comPort_, settings_.comPort);
+    CBPortChange();
     SelectFromOne(baudRate_, settings_.baudRate);
     serial_.Show(settings_.serial);
     modem_.Show(settings_.modem);
@@ -313,6 +335,33 @@ void TConnParForm::FormShow() {
     }
     pages_->setCurrentIndex(0);
     RBSerialClick();
+}
+
+void TConnParForm::CBPortChange() {
+    const int port = comPort_->currentIndex() + 1;
+    portDevice_->clear();
+    portDevice_->setEnabled(port >= 1);
+    if (port < 1) return;
+    const std::string current = DevicePathOf(portPaths_, port);
+    for (const SerialDevice& device : devices_)
+        portDevice_->addItem(QString::fromStdString(SerialDeviceText(device)),
+                             QString::fromStdString(device.path));
+    const QString path = QString::fromStdString(current);
+    int shown = portDevice_->findData(path);
+    if (shown < 0) {
+        // A device that is not there now (an adapter unplugged) stays the port's until changed.
+        portDevice_->insertItem(0, path + QStringLiteral(" (не найдено)"), path);
+        shown = 0;
+    }
+    portDevice_->setCurrentIndex(shown);
+}
+
+void TConnParForm::CBDeviceChange(int index) {
+    const int port = comPort_->currentIndex() + 1;
+    const QString path = portDevice_->itemData(index).toString();
+    if (port < 1 || path.isEmpty()) return;
+    portPaths_[port] = path.toStdString();
+    comPort_->setItemText(port - 1, PortText(port));
 }
 
 void TConnParForm::RBSerialClick() {
@@ -337,6 +386,7 @@ void TConnParForm::BOKClick() {
     settings_.connectTimeout = connectTimeout_->value();
     settings_.ethernet = winsock_.Value();
     WriteConnectionSettings(ini_, settings_);
+    WritePortPaths(ini_, settings_, portPaths_);
     accept();
 }
 
