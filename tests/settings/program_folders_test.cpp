@@ -83,6 +83,58 @@ TEST(ProgramFolders, NoHomeAtAllFallsBackToTheExecutableFolder) {
                   "/opt/quorlex/logs", "/opt/quorlex/Templates");
 }
 
+// bin/quorlex with share/quorlex beside bin, as `make install` and the package lay it out.
+FolderInputs InstalledTree() {
+    FolderInputs inputs;
+    inputs.executableFolder = "/usr/bin";
+    inputs.installedShare = "/usr/share/quorlex";
+    inputs.home = "/root";
+    return inputs;
+}
+
+// Root may write to /usr/bin, yet an installed program keeps nothing of the user's there.
+TEST(ProgramFolders, AnInstalledProgramKeepsTheUsersFilesInTheHomeFoldersEvenWhereItMayWrite) {
+    FolderInputs inputs = InstalledTree();
+    inputs.executableFolderWritable = true;
+    const ProgramFolders folders = ResolveProgramFolders(inputs);
+    ExpectFolders(folders, "/root/.config/quorlex/Quorlex.ini", "/root/.local/share/quorlex/Data",
+                  "/root/.local/share/quorlex/logs", "/usr/share/quorlex/Templates");
+    EXPECT_EQ(folders.help, "/usr/share/quorlex/Quorlex.html");
+}
+
+TEST(ProgramFolders, AnInstalledProgramsHomeOfItsOwnUsesTheInstalledTemplatesUnlessItHasSome) {
+    FolderInputs inputs = InstalledTree();
+    inputs.quorlexHome = "/srv/q";
+    EXPECT_EQ(ResolveProgramFolders(inputs).templates, "/usr/share/quorlex/Templates");
+    EXPECT_EQ(ResolveProgramFolders(inputs).settingsFile, "/srv/q/Quorlex.ini");
+    inputs.templatesInQuorlexHome = true;
+    EXPECT_EQ(ResolveProgramFolders(inputs).templates, "/srv/q/Templates");
+}
+
+// The program's own files beside it (a build) come before those of an installed tree.
+TEST(ProgramFolders, TheProgramsOwnFilesBesideItComeFirst) {
+    FolderInputs inputs = InstalledTree();
+    inputs.templatesBesideExecutable = true;
+    inputs.helpBesideExecutable = true;
+    EXPECT_EQ(ResolveProgramFolders(inputs).templates, "/usr/bin/Templates");
+    EXPECT_EQ(ResolveProgramFolders(inputs).help, "/usr/bin/Quorlex.html");
+}
+
+// Where the help is in neither place, the message names the file beside the program.
+TEST(ProgramFolders, TheHelpIsBesideTheProgramUnlessItIsInstalled) {
+    FolderInputs inputs = Installed();
+    EXPECT_EQ(ResolveProgramFolders(inputs).help, "/opt/quorlex/Quorlex.html");
+    inputs.helpBesideExecutable = true;
+    EXPECT_EQ(ResolveProgramFolders(inputs).help, "/opt/quorlex/Quorlex.html");
+}
+
+TEST(ProgramFolders, AnInstalledProgramWithoutAnyHomeStillFindsItsTemplates) {
+    FolderInputs inputs = InstalledTree();
+    inputs.home.reset();
+    ExpectFolders(ResolveProgramFolders(inputs), "/usr/bin/Quorlex.ini", "/usr/bin/Data",
+                  "/usr/bin/logs", "/usr/share/quorlex/Templates");
+}
+
 TEST(ProgramFolders, ThisProcessReadsItsExecutableAndEnvironment) {
     const char* saved = std::getenv("QUORLEX_HOME");
     const std::string previous = saved ? saved : "";
