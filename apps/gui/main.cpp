@@ -11,6 +11,8 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Quorlex"));
     QCoreApplication::setApplicationName(QStringLiteral("Quorlex"));
+    // The desktop entry the windows belong to: the task bar shows its name and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("quorlex"));
     const QString languageMissing = quorlex::UseRussianLanguage(application);
 
     quorlex::TMainFrm mainForm;
