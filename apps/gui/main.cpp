@@ -22,6 +22,7 @@ int main(int argc, char* argv[]) {
 
     const QStringList files = QCoreApplication::arguments().mid(1);
     if (!files.isEmpty())
-        QTimer::singleShot(0, &mainForm, [&mainForm, files] { mainForm.OpenCommandLineFiles(files); });
+        QTimer::singleShot(0, &mainForm,
+                           [&mainForm, files] { mainForm.OpenCommandLineFiles(files); });
     return application.exec();
 }

@@ -86,7 +86,8 @@ FolderInputs CurrentFolderInputs() {
     if (inputs.quorlexHome && !inputs.quorlexHome->empty())
         inputs.quorlexHome = fs::absolute(*inputs.quorlexHome, ec).string();
     if (inputs.quorlexHome)
-        inputs.templatesInQuorlexHome = fs::is_directory(fs::path(*inputs.quorlexHome) / "Templates", ec);
+        inputs.templatesInQuorlexHome =
+            fs::is_directory(fs::path(*inputs.quorlexHome) / "Templates", ec);
     inputs.xdgConfigHome = Environment("XDG_CONFIG_HOME");
     inputs.xdgDataHome = Environment("XDG_DATA_HOME");
     inputs.home = Environment("HOME");

@@ -71,10 +71,10 @@ FolderInputs WithTemplatesBeside(FolderInputs inputs) {
 
 INSTANTIATE_TEST_SUITE_P(
     ProgramFolders, QuorlexHomeTemplates,
-    ::testing::Values(
-        ShippedTemplatesCase{"BesideTheProgram", WithTemplatesBeside(Installed()),
-                             "/opt/quorlex/Templates"},
-        ShippedTemplatesCase{"InTheInstalledTree", InstalledTree(), "/usr/share/quorlex/Templates"}),
+    ::testing::Values(ShippedTemplatesCase{"BesideTheProgram", WithTemplatesBeside(Installed()),
+                                           "/opt/quorlex/Templates"},
+                      ShippedTemplatesCase{"InTheInstalledTree", InstalledTree(),
+                                           "/usr/share/quorlex/Templates"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProgramFolders, WritableExecutableFolderIsAPortableInstall) {
