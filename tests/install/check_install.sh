@@ -2,7 +2,8 @@
 # Installs the build into a fresh prefix and checks the tree, then uses the installed programs
 # as a user would: a simulated meter read, a report made by the installed module from the
 # installed templates. The prefix is writable, as /usr/bin is for root: the user's files must
-# still go to the home folders, never beside the programs.
+# still go to the home folders, never beside the programs. Last, the Debian package must hold
+# the same tree and declare what the programs need at run time.
 #
 #   sh check_install.sh CMAKE BUILD_DIR
 set -eu
@@ -19,6 +20,7 @@ fail() {
 }
 
 "$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" || fail "cmake --install"
+(cd "$prefix" && find . -type f | sed 's|^\./||' | sort) >"$work/tree.files"
 
 for file in bin/quorlex bin/quorlex-cli bin/quorlex-sim lib/quorlex/quorlex-calc.so \
     share/quorlex/Quorlex.html share/quorlex/Templates/_h.xls share/quorlex/Templates/_d.xls \
@@ -60,18 +62,20 @@ cli=$prefix/bin/quorlex-cli
 "$cli" --help >"$work/help.txt" || fail "quorlex-cli --help"
 grep -q '^Использование: quorlex-cli' "$work/help.txt" || fail "нет справки quorlex-cli"
 
-# The simulator prints its endpoints as soon as it listens: read them through a pipe.
+# The simulator prints its endpoints as soon as it listens: read them through a pipe, kept
+# open while it runs.
 mkfifo "$work/endpoints"
 "$prefix/bin/quorlex-sim" --tcp 0 --meter 1:brena --serial-number 12345 --days 3 \
     --clock 2024-03-10T12:00 >"$work/endpoints" &
 sim_pid=$!
+exec 3<"$work/endpoints"
 port=""
-while read -r kind address; do
+while read -r kind address <&3; do
     if [ "$kind" = tcp ]; then
         port=${address##*:}
         break
     fi
-done <"$work/endpoints"
+done
 [ -n "$port" ] || fail "имитатор не запустился"
 "$cli" read --tcp "127.0.0.1:$port" --address 1 --all >"$work/read.out" 2>"$work/read.err" ||
     fail "quorlex-cli read: $(cat "$work/read.err")"
@@ -91,4 +95,17 @@ esac
 
 programs=$(ls "$prefix/bin" | tr '\n' ' ')
 [ "$programs" = "quorlex quorlex-cli quorlex-sim " ] || fail "программы писали в bin: $programs"
+
+# The Debian package: the same tree under /usr, with what it needs at run time declared.
+cpack=$(dirname "$cmake")/cpack
+"$cpack" --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1 ||
+    fail "cpack: $(cat "$work/cpack.log")"
+deb=$(ls "$work/package"/quorlex_*.deb)
+dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' | sed 's|^\./usr/||' | sort >"$work/deb.files"
+diff "$work/tree.files" "$work/deb.files" || fail "пакет и дерево различаются"
+depends=$(dpkg-deb -f "$deb" Depends)
+for needed in libreoffice-calc qt6-qpa-plugins qt6-translations-l10n shared-mime-info \
+    desktop-file-utils libqt6widgets6; do
+    echo "$depends" | grep -q "\b$needed\b" || fail "пакет не требует $needed: $depends"
+done
 echo "Установленное дерево в порядке"
