@@ -18,6 +18,11 @@ fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
+# What bin holds: the three programs and nothing of the user's.
+expect_programs_alone() {
+    programs=$(cd "$prefix/bin" && echo *)
+    [ "$programs" = "quorlex quorlex-cli quorlex-sim" ] || fail "$1: $programs"
+}
 
 "$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" || fail "cmake --install"
 (cd "$prefix" && find . -type f | sed 's|^\./||' | sort) >"$work/tree.files"
@@ -28,8 +33,7 @@ for file in bin/quorlex bin/quorlex-cli bin/quorlex-sim lib/quorlex/quorlex-calc
     share/mime/packages/quorlex.xml share/icons/hicolor/scalable/apps/quorlex.svg; do
     [ -f "$prefix/$file" ] || fail "не установлен $file"
 done
-programs=$(ls "$prefix/bin" | tr '\n' ' ')
-[ "$programs" = "quorlex quorlex-cli quorlex-sim " ] || fail "в bin не только программы: $programs"
+expect_programs_alone "в bin не только программы"
 
 # Each icon is drawn at the size of its folder: a PNG's width and height are bytes 16..23.
 for size in 16 32 48 64 128 256; do
@@ -62,20 +66,9 @@ cli=$prefix/bin/quorlex-cli
 "$cli" --help >"$work/help.txt" || fail "quorlex-cli --help"
 grep -q '^Использование: quorlex-cli' "$work/help.txt" || fail "нет справки quorlex-cli"
 
-# The simulator prints its endpoints as soon as it listens: read them through a pipe, kept
-# open while it runs.
-mkfifo "$work/endpoints"
-"$prefix/bin/quorlex-sim" --tcp 0 --meter 1:brena --serial-number 12345 --days 3 \
-    --clock 2024-03-10T12:00 >"$work/endpoints" &
-sim_pid=$!
-exec 3<"$work/endpoints"
-port=""
-while read -r kind address <&3; do
-    if [ "$kind" = tcp ]; then
-        port=${address##*:}
-        break
-    fi
-done
+. "$(dirname "$0")/../../scripts/simulator.sh"
+start_simulator "$work/endpoints" "$prefix/bin/quorlex-sim" --meter 1:brena --serial-number 12345 \
+    --days 3 --clock 2024-03-10T12:00
 [ -n "$port" ] || fail "имитатор не запустился"
 "$cli" read --tcp "127.0.0.1:$port" --address 1 --all >"$work/read.out" 2>"$work/read.err" ||
     fail "quorlex-cli read: $(cat "$work/read.err")"
@@ -93,8 +86,7 @@ esac
     >/dev/null 2>"$work/report.err" || fail "quorlex-cli report: $(cat "$work/report.err")"
 [ "$(head -c 2 "$work/hourly.xlsx")" = PK ] || fail "отчет не документ .xlsx"
 
-programs=$(ls "$prefix/bin" | tr '\n' ' ')
-[ "$programs" = "quorlex quorlex-cli quorlex-sim " ] || fail "программы писали в bin: $programs"
+expect_programs_alone "программы писали в bin"
 
 # The Debian package: the same tree under /usr, with what it needs at run time declared.
 cpack=$(dirname "$cmake")/cpack
