@@ -9,11 +9,14 @@ FUZZ_SECONDS      ?= 600
 FUZZ_TEST_SECONDS ?= 60
 # Reads of `make soak` (the soak of `make test` makes a dozen).
 SOAK_READS ?= 1000
+# Where `make install` puts the programs (bin), their files (lib/quorlex, share/quorlex) and
+# the desktop's entry, icons and MIME types (share).
+PREFIX ?= /usr/local
 
 ASAN_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/uno-leaks.supp:print_suppressions=0
 
-.PHONY: deps configure build test test-asan test-tsan fuzz-build fuzz soak run bench clean
+.PHONY: deps configure build test test-asan test-tsan fuzz-build fuzz soak run bench install package clean
 
 deps:
 	@sh scripts/install-deps.sh
@@ -71,6 +74,13 @@ run: build
 
 bench: build
 	sh scripts/bench.sh $(BUILD)
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package of the same, under /usr: $(BUILD)/quorlex_VERSION_ARCH.deb.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_TSAN) $(BUILD_FUZZ)

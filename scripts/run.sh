@@ -24,23 +24,12 @@ export QUORLEX_HOME
 mkdir -p "$QUORLEX_HOME"
 # The report templates of the build.
 ln -sfn "$(cd "$build_dir" && pwd)/Templates" "$QUORLEX_HOME/Templates"
-# The simulator prints its endpoints ("tcp 127.0.0.1:PORT") as soon as it listens; read them
-# through a pipe, so the wait ends the moment the line comes (or the simulator ends).
 endpoints="$QUORLEX_HOME/simulator.endpoints"
-rm -f "$endpoints"
-mkfifo "$endpoints"
-"$sim" --tcp 0 --meter 1:brena --serial-number 12345 --days 60 --clock now \
-    --settings "$QUORLEX_HOME/Quorlex.ini" >"$endpoints" &
-sim_pid=$!
-trap 'kill "$sim_pid" 2>/dev/null || true; rm -f "$endpoints"' EXIT INT TERM
-exec 3<"$endpoints"
-port=""
-while read -r kind address <&3; do
-    if [ "$kind" = tcp ]; then
-        port=${address##*:}
-        break
-    fi
-done
+sim_pid=""
+trap '[ -z "$sim_pid" ] || kill "$sim_pid" 2>/dev/null || true; rm -f "$endpoints"' EXIT INT TERM
+. "$(dirname "$0")/simulator.sh"
+start_simulator "$endpoints" "$sim" --meter 1:brena --serial-number 12345 --days 60 --clock now \
+    --settings "$QUORLEX_HOME/Quorlex.ini"
 [ -n "$port" ] || { echo "Имитатор прибора не запустился." >&2; exit 1; }
 
 echo "Имитатор: TCP 127.0.0.1:$port, 60 суток архива по сегодняшний день; Quorlex.ini в $QUORLEX_HOME указывает на него"

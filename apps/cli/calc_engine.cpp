@@ -9,10 +9,26 @@
 
 namespace quorlex::cli {
 
-std::optional<SpreadsheetStarter> LoadCalcStarter(const CalcOptions& options, std::ostream& err) {
+namespace fs = std::filesystem;
+
+namespace {
+
+// The module beside the program (a build, a portable copy), else in the installed tree's
+// lib/quorlex, which keeps it out of bin; when it is in neither, the one beside the program is
+// the one the message names.
+fs::path CalcModulePath() {
     std::error_code error;
-    const std::filesystem::path module =
-        std::filesystem::read_symlink("/proc/self/exe", error).parent_path() / kCalcModuleFile;
+    const fs::path programFolder = fs::read_symlink("/proc/self/exe", error).parent_path();
+    const fs::path beside = programFolder / kCalcModuleFile;
+    const fs::path installed = programFolder.parent_path() / "lib" / "quorlex" / kCalcModuleFile;
+    if (!fs::exists(beside, error) && fs::exists(installed, error)) return installed;
+    return beside;
+}
+
+}  // namespace
+
+std::optional<SpreadsheetStarter> LoadCalcStarter(const CalcOptions& options, std::ostream& err) {
+    const fs::path module = CalcModulePath();
     // Kept loaded to the end of the process: the starter and what it makes live in it.
     void* handle = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
     const auto entry =

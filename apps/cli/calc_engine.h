@@ -1,5 +1,6 @@
-// The spreadsheet engine of `report`, loaded from its module beside the program only when a
-// report is made: the other commands start without the engine's libraries.
+// The spreadsheet engine of `report`, loaded from its module (beside the program, or in the
+// installed tree's lib/quorlex) only when a report is made: the other commands start without
+// the engine's libraries.
 #pragma once
 
 #include <iosfwd>

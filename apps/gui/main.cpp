@@ -1,5 +1,5 @@
 // quorlex: the desktop program. Start-up runs in the program's order: the title, the main
-// window, its dialogs and tool windows, then the file named on the command line.
+// window, its dialogs and tool windows, then the files named on the command line.
 #include <QApplication>
 #include <QTimer>
 
@@ -11,6 +11,8 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Quorlex"));
     QCoreApplication::setApplicationName(QStringLiteral("Quorlex"));
+    // The desktop entry the windows belong to: the task bar shows its name and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("quorlex"));
     const QString languageMissing = quorlex::UseRussianLanguage(application);
 
     quorlex::TMainFrm mainForm;
@@ -18,10 +20,9 @@ int main(int argc, char* argv[]) {
     if (!languageMissing.isEmpty()) mainForm.AddLogLine(languageMissing.toStdString());
     mainForm.show();
 
-    const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() > 1) {
-        const QString file = arguments.at(1);
-        QTimer::singleShot(0, &mainForm, [&mainForm, file] { mainForm.OpenCommandLineFile(file); });
-    }
+    const QStringList files = QCoreApplication::arguments().mid(1);
+    if (!files.isEmpty())
+        QTimer::singleShot(0, &mainForm,
+                           [&mainForm, files] { mainForm.OpenCommandLineFiles(files); });
     return application.exec();
 }

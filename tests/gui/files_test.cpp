@@ -279,6 +279,29 @@ TEST_F(FilesTest, CommandLineFileOpensLikeADroppedOne) {
     EXPECT_EQ(desktop.messages.size(), 1u);
 }
 
+// A file manager hands over every file the user chose; those that cannot be read are passed
+// over with their message and do not stop the rest.
+TEST_F(FilesTest, EveryCommandLineFileOpensInAWindowOfItsOwnInTheirOrder) {
+    const QString first = home.File("first.Brena");
+    const QString second = home.File("second.Orla");
+    const QString shortFile = home.File("short.Brena");
+    WriteImageFile(first, brena);
+    WriteImageFile(second, FixtureImage(Model::Orla, 10));
+    WriteImageFile(shortFile, brena, 1000);
+    window->OpenCommandLineFiles(
+        {first, home.File("not-there.Brena"), shortFile, second, home.File("Data")});
+
+    const QList<TStatChildFrm*> windows = StatWindows(*window);
+    ASSERT_EQ(windows.size(), 2);
+    EXPECT_EQ(Caption(windows[0]), FileCaption(first));
+    EXPECT_EQ(windows[0]->model().model(), Model::Brena);
+    EXPECT_EQ(Caption(windows[1]), FileCaption(second));
+    EXPECT_EQ(windows[1]->model().model(), Model::Orla);
+    EXPECT_TRUE(windows[0]->hasData() && windows[1]->hasData());
+    ASSERT_EQ(desktop.messages.size(), 1u);
+    EXPECT_EQ(desktop.messages[0].text, "Файл " + shortFile + " имеет неверный размер.");
+}
+
 TEST_F(FilesTest, CreatedWindowsAreNumberedAndEmpty) {
     window->NCreateClick();
     window->NCreateClick();

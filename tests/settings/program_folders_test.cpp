@@ -19,6 +19,15 @@ FolderInputs Installed() {
     return inputs;
 }
 
+// bin/quorlex with share/quorlex beside bin, as `make install` and the package lay it out.
+FolderInputs InstalledTree() {
+    FolderInputs inputs;
+    inputs.executableFolder = "/usr/bin";
+    inputs.installedShare = "/usr/share/quorlex";
+    inputs.home = "/root";
+    return inputs;
+}
+
 void ExpectFolders(const ProgramFolders& folders, const fs::path& settings, const fs::path& data,
                    const fs::path& logs, const fs::path& templates) {
     EXPECT_EQ(folders.settingsFile, settings);
@@ -36,16 +45,37 @@ TEST(ProgramFolders, QuorlexHomeHoldsEverything) {
                   "/srv/q/Templates");
 }
 
-// A home of one's own keeps the program's templates unless it brings its own.
-TEST(ProgramFolders, QuorlexHomeUsesTheShippedTemplatesUnlessItHasSome) {
-    FolderInputs inputs = Installed();
-    inputs.templatesBesideExecutable = true;
+// A home of one's own keeps the program's templates, wherever they are, unless it brings its own.
+struct ShippedTemplatesCase {
+    const char* name;
+    FolderInputs inputs;
+    fs::path templates;
+};
+
+class QuorlexHomeTemplates : public ::testing::TestWithParam<ShippedTemplatesCase> {};
+
+TEST_P(QuorlexHomeTemplates, AreTheProgramsUnlessTheHomeHasSome) {
+    FolderInputs inputs = GetParam().inputs;
     inputs.quorlexHome = "/srv/q";
-    EXPECT_EQ(ResolveProgramFolders(inputs).templates, "/opt/quorlex/Templates");
+    EXPECT_EQ(ResolveProgramFolders(inputs).templates, GetParam().templates);
     EXPECT_EQ(ResolveProgramFolders(inputs).data, "/srv/q/Data");
+    EXPECT_EQ(ResolveProgramFolders(inputs).settingsFile, "/srv/q/Quorlex.ini");
     inputs.templatesInQuorlexHome = true;
     EXPECT_EQ(ResolveProgramFolders(inputs).templates, "/srv/q/Templates");
 }
+
+FolderInputs WithTemplatesBeside(FolderInputs inputs) {
+    inputs.templatesBesideExecutable = true;
+    return inputs;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ProgramFolders, QuorlexHomeTemplates,
+    ::testing::Values(ShippedTemplatesCase{"BesideTheProgram", WithTemplatesBeside(Installed()),
+                                           "/opt/quorlex/Templates"},
+                      ShippedTemplatesCase{"InTheInstalledTree", InstalledTree(),
+                                           "/usr/share/quorlex/Templates"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProgramFolders, WritableExecutableFolderIsAPortableInstall) {
     FolderInputs inputs = Installed();
@@ -81,6 +111,40 @@ TEST(ProgramFolders, NoHomeAtAllFallsBackToTheExecutableFolder) {
     inputs.home.reset();
     ExpectFolders(ResolveProgramFolders(inputs), "/opt/quorlex/Quorlex.ini", "/opt/quorlex/Data",
                   "/opt/quorlex/logs", "/opt/quorlex/Templates");
+}
+
+// Root may write to /usr/bin, yet an installed program keeps nothing of the user's there.
+TEST(ProgramFolders, AnInstalledProgramKeepsTheUsersFilesInTheHomeFoldersEvenWhereItMayWrite) {
+    FolderInputs inputs = InstalledTree();
+    inputs.executableFolderWritable = true;
+    const ProgramFolders folders = ResolveProgramFolders(inputs);
+    ExpectFolders(folders, "/root/.config/quorlex/Quorlex.ini", "/root/.local/share/quorlex/Data",
+                  "/root/.local/share/quorlex/logs", "/usr/share/quorlex/Templates");
+    EXPECT_EQ(folders.help, "/usr/share/quorlex/Quorlex.html");
+}
+
+// The program's own files beside it (a build) come before those of an installed tree.
+TEST(ProgramFolders, TheProgramsOwnFilesBesideItComeFirst) {
+    FolderInputs inputs = InstalledTree();
+    inputs.templatesBesideExecutable = true;
+    inputs.helpBesideExecutable = true;
+    EXPECT_EQ(ResolveProgramFolders(inputs).templates, "/usr/bin/Templates");
+    EXPECT_EQ(ResolveProgramFolders(inputs).help, "/usr/bin/Quorlex.html");
+}
+
+// Where the help is in neither place, the message names the file beside the program.
+TEST(ProgramFolders, TheHelpIsBesideTheProgramUnlessItIsInstalled) {
+    FolderInputs inputs = Installed();
+    EXPECT_EQ(ResolveProgramFolders(inputs).help, "/opt/quorlex/Quorlex.html");
+    inputs.helpBesideExecutable = true;
+    EXPECT_EQ(ResolveProgramFolders(inputs).help, "/opt/quorlex/Quorlex.html");
+}
+
+TEST(ProgramFolders, AnInstalledProgramWithoutAnyHomeStillFindsItsTemplates) {
+    FolderInputs inputs = InstalledTree();
+    inputs.home.reset();
+    ExpectFolders(ResolveProgramFolders(inputs), "/usr/bin/Quorlex.ini", "/usr/bin/Data",
+                  "/usr/bin/logs", "/usr/share/quorlex/Templates");
 }
 
 TEST(ProgramFolders, ThisProcessReadsItsExecutableAndEnvironment) {

@@ -235,7 +235,7 @@ void TMainFrm::NConnectionClick() {
 void TMainFrm::NAboutClick() { about_->exec(); }
 
 void TMainFrm::NHelpClick() {
-    const QString help = QCoreApplication::applicationDirPath() + QStringLiteral("/Quorlex.html");
+    const QString help = PathText(folders_.help);
     if (!QFileInfo::exists(help)) {
         Desktop().Message(this, MessageKind::Error,
                           QStringLiteral("Невозможно открыть файл ") + help);

@@ -52,6 +52,9 @@ public:
     void CreateWindows();
     // A file named on the command line: opened like a dropped one.
     void OpenCommandLineFile(const QString& path);
+    // Every file named on the command line (a file manager hands over all that were chosen),
+    // each in a window of its own, in their order.
+    void OpenCommandLineFiles(const QStringList& paths);
 
     // Menu and tool-bar commands.
     void NCreateClick();

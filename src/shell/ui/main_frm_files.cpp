@@ -121,6 +121,10 @@ void TMainFrm::OpenDroppedFile(const QString& path) {
 
 void TMainFrm::OpenCommandLineFile(const QString& path) { OpenDroppedFile(path); }
 
+void TMainFrm::OpenCommandLineFiles(const QStringList& paths) {
+    for (const QString& path : paths) OpenCommandLineFile(path);
+}
+
 void TMainFrm::dragEnterEvent(QDragEnterEvent* event) {
     if (event->mimeData()->hasUrls()) event->acceptProposedAction();
 }
