@@ -70,6 +70,7 @@ inline constexpr std::size_t kUpperFactor = 220;   // hundredths, + channel - 1
 inline constexpr std::size_t kLowerFactor = 224;   // units of 0.0005, + channel - 1
 // Flash addresses (u32) of the slot the meter writes next, hourly and daily.
 inline constexpr std::size_t kHourlyPointer = 244;
+inline constexpr std::size_t kDailyPointer = 248;
 // The meter's date, BCD: day, month, year.
 inline constexpr std::size_t kClockDate = 513;
 // Current totals (float part and u32 part): volume and mass per flow channel, heat per system.
@@ -81,7 +82,6 @@ inline constexpr std::size_t kMassInt = 584;
 inline constexpr std::size_t kHeatInt = 600;
 // Per system (u32 seconds): "Tнар", "Tmax", "Tmin", "Tdt", "Tтех.н".
 inline constexpr std::size_t kCounters[5] = {620, 652, 636, 668, 684};
-inline constexpr std::size_t kDailyPointer = 248;
 inline constexpr std::size_t kFmax = 228;           // channels 3 and 4: float, + 4 (channel - 3)
 inline constexpr std::size_t kKv = 236;             // channels 3 and 4: float, + 4 (channel - 3)
 inline constexpr std::size_t kSystemBlocks = 1536;  // 64 bytes per system
