@@ -24,9 +24,7 @@ void UnpackStamp(PackedStamp key, std::uint8_t* stamp) {
 }
 
 std::optional<Date> StampToDate(PackedStamp key) {
-    const Date date{std::chrono::year{2000 + BcdToByte(StampYear(key))},
-                    std::chrono::month{BcdToByte(StampMonth(key))},
-                    std::chrono::day{BcdToByte(StampDay(key))}};
+    const Date date = StampDate(key);
     if (!date.ok()) return std::nullopt;
     return date;
 }

@@ -39,9 +39,13 @@ constexpr std::uint8_t StampYear(PackedStamp key) { return key >> 24; }
 // Writes the byte as two upper-case hexadecimal digits ("%.2X"), which is how a BCD byte
 // shows its decimal digits, and returns the place after them.
 constexpr char* WriteHexByte(char* out, std::uint8_t byte) {
-    constexpr char kDigits[] = "0123456789ABCDEF";
-    *out++ = kDigits[byte >> 4];
-    *out++ = kDigits[byte & 0x0F];
+    // Computed rather than looked up: a table local to this function would be built anew on
+    // the stack at every call.
+    const auto digit = [](unsigned nibble) {
+        return char(nibble < 10 ? '0' + nibble : 'A' + nibble - 10);
+    };
+    *out++ = digit(byte >> 4);
+    *out++ = digit(byte & 0x0F);
     return out;
 }
 
@@ -54,6 +58,12 @@ constexpr bool ValidStampDate(std::uint8_t day, std::uint8_t month, std::uint8_t
 // Calendar date of year 2000 + year, month, day; the hour byte is ignored. A stamp that
 // is no calendar date (31.02.08, month 13) gives no date instead of failing.
 std::optional<Date> StampToDate(PackedStamp key);
+// The same date unchecked: not ok() where the stamp is no calendar date.
+constexpr Date StampDate(PackedStamp key) {
+    return Date{std::chrono::year{2000 + BcdToByte(StampYear(key))},
+                std::chrono::month{BcdToByte(StampMonth(key))},
+                std::chrono::day{BcdToByte(StampDay(key))}};
+}
 
 // Packed stamp of a date with the hour byte 0 (year modulo 100).
 PackedStamp DateToKey(Date date);

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "stats/memory_reader.h"
+#include "stats/record_check.h"
 #include "stats/record_layout.h"
 #include "stats/timer_layout.h"
 
@@ -137,15 +138,6 @@ void DecodeOrla(const SystemInfo& sys, const RecordPair& pair, int system, int a
                             ShortOfTime(v, areaBase));
 }
 
-// The 8-bit sum of a record's bytes. Opening a file sums every record: with the size known to
-// the compiler the loop is made of vector instructions.
-template <int Size>
-std::uint8_t ByteSum(const std::uint8_t* bytes) {
-    std::uint8_t sum = 0;
-    for (int i = 0; i < Size; ++i) sum += bytes[i];
-    return sum;
-}
-
 bool RecordInFlash(const StatImage& image, std::size_t offset) {
     const std::size_t size = LayoutOf(image.model).recordSize;
     return offset <= kFlashSize - size;
@@ -156,20 +148,22 @@ bool RecordInFlash(const StatImage& image, std::size_t offset) {
 std::uint8_t RecordSum(const StatImage& image, std::size_t offset) {
     if (!RecordInFlash(image, offset)) return 0;
     const std::uint8_t* record = image.flash.data() + offset;
-    return image.model == Model::Orla ? ByteSum<kOrlaLayout.recordSize>(record)
-                                      : ByteSum<kBrenaLayout.recordSize>(record);
+    return image.model == Model::Orla ? RecordSumOf<Model::Orla>(record)
+                                      : RecordSumOf<Model::Brena>(record);
 }
 
 bool ValidCS(const StatImage& image, std::size_t offset) {
     if (!RecordInFlash(image, offset)) return false;
-    const std::uint8_t sum = RecordSum(image, offset);
-    return image.model == Model::Orla ? sum == 0xFF : sum == 0x00;
+    const std::uint8_t* record = image.flash.data() + offset;
+    return image.model == Model::Orla ? ValidCSOf<Model::Orla>(record)
+                                      : ValidCSOf<Model::Brena>(record);
 }
 
 bool ValidRecord(const StatImage& image, std::size_t offset) {
     if (!RecordInFlash(image, offset)) return false;
-    const std::uint8_t* stamp = image.flash.data() + offset + kRecordStamp;
-    return ValidStampDate(stamp[1], stamp[2], stamp[3]) && ValidCS(image, offset);
+    const std::uint8_t* record = image.flash.data() + offset;
+    return image.model == Model::Orla ? ValidRecordOf<Model::Orla>(record)
+                                      : ValidRecordOf<Model::Brena>(record);
 }
 
 DecodedValues DecodeRecord(const StatImage& image, const DevInfo& info, const RecordIndex& index,

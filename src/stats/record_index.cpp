@@ -2,17 +2,11 @@
 
 #include <algorithm>
 
-#include "stats/record_layout.h"
+#include "stats/record_check.h"
 
 namespace quorlex {
 
 namespace {
-
-PackedStamp SortKey(const StatImage& image, std::size_t offset) {
-    const std::size_t stamp =
-        image.model == Model::Orla ? orla_record::kSortStamp : brena_record::kSortStamp;
-    return PackStamp(image.flash.data() + offset + stamp);
-}
 
 // A stable sort by key. A ring of records the meter wrote in time order is one run of rising
 // keys or two (the newer records before the older ones): merging the two is that sort at a
@@ -27,26 +21,42 @@ void SortByKey(RecordIndex::iterator begin, RecordIndex::iterator end) {
         std::stable_sort(begin, end, byKey);
 }
 
-}  // namespace
-
-RecordIndex ISortStatData(const StatImage& image) {
-    if (image.model == Model::None) return {};
-    const ModelLayout& layout = LayoutOf(image.model);
+// One pass over the records of the image, each read once for its key and its validity: the
+// pass that opening a file waits for.
+template <Model M>
+RecordIndex SortedIndex(const StatImage& image) {
+    const ModelLayout& layout = LayoutOf(M);
     RecordIndex index(layout.slotCount);
-    for (int n = 0; n < layout.slotCount; ++n) index[n] = {0, std::uint32_t(layout.offset(n))};
-
     for (const Area a : {Area::Hourly, Area::Daily, Area::Monthly}) {
         const AreaSlots& area = layout.area(a);
         // Days and months are listed by date alone: the hour of their key is cleared.
         const PackedStamp mask = a == Area::Hourly ? 0xFFFFFFFFu : 0xFFFFFF00u;
-        const auto begin = index.begin() + area.first;
-        for (auto it = begin; it != begin + area.count; ++it)
-            it->key = SortKey(image, it->offset) & mask;
-        for (auto it = begin; it != begin + area.sorted; ++it)
-            if (!ValidRecord(image, it->offset)) it->key = kInvalidKey;
-        SortByKey(begin, begin + area.sorted);
+        for (int slot = area.first; slot < area.first + area.count; ++slot) {
+            const std::uint32_t offset = std::uint32_t(layout.offset(slot));
+            const std::uint8_t* record = image.flash.data() + offset;
+            const bool sorted = slot < area.first + area.sorted;
+            index[slot] = {sorted && !ValidRecordOf<M>(record)
+                               ? kInvalidKey
+                               : PackStamp(record + SortStampOf(M)) & mask,
+                           offset};
+        }
+        SortByKey(index.begin() + area.first, index.begin() + area.first + area.sorted);
     }
     return index;
+}
+
+}  // namespace
+
+RecordIndex ISortStatData(const StatImage& image) {
+    switch (image.model) {
+        case Model::Brena:
+            return SortedIndex<Model::Brena>(image);
+        case Model::Orla:
+            return SortedIndex<Model::Orla>(image);
+        case Model::None:
+            break;
+    }
+    return {};
 }
 
 }  // namespace quorlex

@@ -15,14 +15,13 @@ bool PlausibleDate(PackedStamp key) {
     return ValidStampDate(StampDay(key), StampMonth(key), StampYear(key));
 }
 
-// The BCD digits print as decimal digits: 17.03.08 for the 17th of March 2008.
-std::string LineText(PackedStamp key, Model model) {
-    const char separator = model == Model::Orla ? '/' : '.';
-    std::string text(8, separator);
+// The BCD digits print as decimal digits: 17.03.08 for the 17th of March 2008. Written in
+// place, as a window lists hundreds of them.
+void AppendLineText(std::vector<std::string>& lines, PackedStamp key, Model model) {
+    std::string& text = lines.emplace_back(8, model == Model::Orla ? '/' : '.');
     WriteHexByte(text.data(), StampDay(key));
     WriteHexByte(text.data() + 3, StampMonth(key));
     WriteHexByte(text.data() + 6, StampYear(key));
-    return text;
 }
 
 // Keys carry a two-digit year: a picker date outside 2000..2099 has none and selects nothing,
@@ -78,16 +77,23 @@ void StatWindowModel::FillList() {
     // A window without data has no index and lists nothing.
     const int count = recordIndex_.empty() ? 0 : area.listed;
     if (!hourly) entryDates_.resize(count);
+    lines_.reserve(count);
+    listKeys_.reserve(count);
     for (int i = 0; i < count; ++i) {
         const IndexEntry& entry = recordIndex_[area.first + i];
+        const PackedStamp key = entry.key & kHourMask;
+        // The index is in time order, so the hours of a day are neighbours: a day just
+        // listed needs no second look.
+        const bool listed = !listKeys_.empty() && listKeys_.back() == key;
         // A day is listed only when its record's checksum holds: the index gave every listed
         // entry whose checksum fails the invalid key, which is no plausible date.
-        if (!PlausibleDate(entry.key)) continue;
-        if (!hourly) entryDates_[i] = StampToDate(entry.key);
-        const PackedStamp key = entry.key & kHourMask;
-        // The index is in time order, so the hours of a day are neighbours.
-        if (!listKeys_.empty() && listKeys_.back() == key) continue;
-        lines_.push_back(LineText(key, model()));
+        if (!listed && !PlausibleDate(key)) continue;
+        if (!hourly) {
+            const Date date = StampDate(key);
+            if (date.ok()) entryDates_[i] = date;
+        }
+        if (listed) continue;
+        AppendLineText(lines_, key, model());
         listKeys_.push_back(key);
     }
 
