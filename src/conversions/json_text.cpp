@@ -12,6 +12,30 @@ namespace {
 // What the writer hands to the stream at a time: a pipe's worth.
 constexpr std::size_t kWriteSize = 64 * 1024;
 
+// A value within a billion that is the double nearest some decimal of at most three places
+// (a temperature, a pressure, a count of hours) has that decimal as its shortest text: its
+// neighbours lie far closer together than a thousandth. The text is then written straight
+// from the integer, not by the general method; anything else is left to that method.
+char* WriteShortDecimal(char* at, double value) {
+    const double magnitude = std::fabs(value);
+    if (!(magnitude < 1e9)) return nullptr;
+    const auto thousandths = std::uint64_t(magnitude * 1000.0 + 0.5);
+    if (double(thousandths) / 1000.0 != magnitude) return nullptr;
+    std::uint64_t whole = thousandths / 1000, fraction = thousandths % 1000;
+    // Five zeros or more end an integer whose scientific form ("1e+05") is the shorter.
+    if (fraction == 0 && whole % 100000 == 0) return nullptr;
+    if (std::signbit(value)) *at++ = '-';
+    at = std::to_chars(at, at + kMaxNumberText, whole).ptr;
+    if (fraction == 0) return at;
+    *at++ = '.';
+    *at++ = char('0' + fraction / 100);
+    if ((fraction %= 100) != 0) {
+        *at++ = char('0' + fraction / 10);
+        if (fraction % 10 != 0) *at++ = char('0' + fraction % 10);
+    }
+    return at;
+}
+
 template <typename T>
 char* WriteShortest(char* at, T value) {
     // Half the figures of a listing are zero (channels a system does not use).
@@ -22,6 +46,9 @@ char* WriteShortest(char* at, T value) {
     if (!std::isfinite(value)) {
         constexpr std::string_view kNull = "null";
         return std::copy(kNull.begin(), kNull.end(), at);
+    }
+    if constexpr (std::is_same_v<T, double>) {
+        if (char* end = WriteShortDecimal(at, value)) return end;
     }
     return std::to_chars(at, at + kMaxNumberText, value).ptr;
 }
