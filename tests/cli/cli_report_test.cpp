@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "cli_runner.h"
 #include "fixtures/fixture_builder.h"
@@ -164,6 +166,23 @@ TEST_F(CliReportTest, WithoutItsTemplateTheReportOnlySaysSo) {
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(run.err, "Ошибка открытия файла шаблона \"" +
                            (dir.path() / "Templates" / "_d.xls").string() + "\"!\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("daily.xlsx")));
+}
+
+TEST_F(CliReportTest, AnEngineThatFailsToStartIsReportedByTheCommand) {
+    // The engine's module reports the failure by an exception, which the command (linked with
+    // a runtime of its own) catches.
+    const std::filesystem::path office = dir.path() / "office";
+    std::filesystem::create_directory(office);
+    std::ofstream((office / "soffice").string()) << "#!/bin/sh\nexit 3\n";
+    std::filesystem::permissions(office / "soffice", std::filesystem::perms::owner_all);
+    ::setenv("QUORLEX_OFFICE_PROGRAM", office.c_str(), 1);
+    const CliRun run = Run({"report", "--type", "daily", "--system", "1", "--from", "01.03.08",
+                            "--to", "02.03.08", "--out", dir.file("daily.xlsx")});
+    ::unsetenv("QUORLEX_OFFICE_PROGRAM");
+    EXPECT_EQ(run.code, 5);
+    EXPECT_EQ(run.err,
+              "Ошибка запуска MS Excel (Connect)\nLibreOffice Calc завершился при запуске\n");
     EXPECT_FALSE(std::filesystem::exists(dir.file("daily.xlsx")));
 }
 
