@@ -6,7 +6,6 @@
 //   files_bench QUORLEX_CLI
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -68,24 +67,32 @@ std::vector<std::string> WriteFiles(const std::filesystem::path& folder) {
     return files;
 }
 
-// The peak resident memory of a finished process in MiB, nothing when it failed to run.
+// The peak resident memory of a finished process in MiB, nothing when it failed to run. It is
+// started by peak_memory: a process started from this large one would count this one's memory
+// as its own until its exec.
 std::optional<double> PeakOf(const std::vector<std::string>& command, bool mustSucceed) {
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0) return std::nullopt;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    std::vector<char*> argv;
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    std::vector<char*> argv = {const_cast<char*>(PEAK_MEMORY)};
     for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
     argv.push_back(nullptr);
     pid_t pid = 0;
     const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    std::string kib;
+    char buffer[64];
+    for (ssize_t n; spawned == 0 && (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        kib.append(buffer, std::size_t(n));
+    ::close(out[0]);
     int status = 0;
-    rusage usage{};
-    if (spawned != 0 || ::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
-        (mustSucceed && WEXITSTATUS(status) != 0))
+    if (spawned != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+        (mustSucceed && WEXITSTATUS(status) != 0) || kib.empty())
         return std::nullopt;
-    return usage.ru_maxrss / 1024.0;
+    return std::strtod(kib.c_str(), nullptr) / 1024.0;
 }
 
 bool ScanEveryFile(const std::string& cli, const std::vector<std::string>& files) {
