@@ -56,10 +56,6 @@ std::string PortReason(int err) {
         case ENODEV:
         case ENXIO:
             return "нет такого устройства";
-        case EACCES:
-        case EPERM:
-            return "нет прав доступа (добавьте пользователя в группу dialout и войдите в систему "
-                   "заново)";
         case EBUSY:
             return "порт занят другой программой";
         default:

@@ -9,8 +9,7 @@ namespace quorlex {
 // The reason of an errno value.
 std::string SystemReason(int err);
 
-// The same for a COM port: a missing device, no rights with the way to get them (the dialout
-// group), a port that another program holds.
+// The same for a COM port: a missing device, a port that another program holds.
 std::string PortReason(int err);
 
 // Why a host name was not found (a getaddrinfo code); read errno before anything else runs.

@@ -28,13 +28,15 @@ std::string OpenFailureMessage(const LinkConfig& config, const LinkOpening& open
                               ? "Ошибка WINSOCK соединения."
                               : "Ошибка открытия порта COM" + std::to_string(config.comPort) + ".";
     message += "\r\nДополнительная информация: " + ErrorText(opening.error);
+    if (const std::string reason = OpeningReason(config, opening); !reason.empty())
+        message += "\r\n" + reason;
+    return message;
+}
+
+std::string OpeningReason(const LinkConfig& config, const LinkOpening& opening) {
     // A port without rights is the commonest trouble of a fresh install: say what to do.
     const bool noRights = opening.systemError == EACCES || opening.systemError == EPERM;
-    if (config.type != LinkType::Tcp && noRights)
-        message += "\r\n" + NoRightsMessage(config);
-    else if (!opening.detail.empty())
-        message += "\r\n" + opening.detail;
-    return message;
+    return config.type != LinkType::Tcp && noRights ? NoRightsMessage(config) : opening.detail;
 }
 
 std::string NoRightsMessage(const LinkConfig& config) {

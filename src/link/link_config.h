@@ -53,4 +53,9 @@ std::string OpenFailureMessage(const LinkConfig& config, const LinkOpening& open
 // (...)".
 std::string NoRightsMessage(const LinkConfig& config);
 
+// The reason a line did not open, as the messages of the program and its tools give it on a
+// line of their own: NoRightsMessage for a port refused for lack of rights, else the link's
+// own detail (empty when it has none).
+std::string OpeningReason(const LinkConfig& config, const LinkOpening& opening);
+
 }  // namespace quorlex

@@ -85,7 +85,8 @@ void PollGsmSignal(const LinkConfig& line, GsmObserver& observer, std::stop_toke
     LinkOpening opening = OpenLink(line);
     if (!opening.link) {
         std::string text = "Невозможно открыть COM-порт";
-        if (!opening.detail.empty()) text += "\r\n" + opening.detail;
+        if (const std::string reason = OpeningReason(line, opening); !reason.empty())
+            text += "\r\n" + reason;
         observer.ShowError(text);
         observer.Disconnected();
         return;

@@ -1,9 +1,7 @@
 // Opening COM ports: the device path, exclusivity and the reasons a port does not open.
 #include <fcntl.h>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -11,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "as_nobody.h"
 #include "line_speed_probe.h"
 #include "link/link_config.h"
 #include "link/link_errors.h"
@@ -149,31 +148,15 @@ private:
     std::string path_;
 };
 
-// Opens the port as the unprivileged user "nobody" in a child process; the message of the
-// failure as COM1, or "open" when it opened.
+// Opens the port as the unprivileged user "nobody"; the message of the failure as COM1, or
+// "open" when it opened.
 std::string OpenAsNobody(const std::string& device) {
-    int result[2];
-    if (::pipe(result) != 0) return "no pipe";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(result[0]);
-        std::string outcome = "cannot become nobody";
-        if (::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0) {
-            LinkConfig config;
-            config.device = device;
-            const LinkOpening opening = OpenLink(config);
-            outcome = opening.link ? "open" : OpenFailureMessage(config, opening);
-        }
-        [[maybe_unused]] const auto n = ::write(result[1], outcome.data(), outcome.size());
-        ::_exit(0);
-    }
-    ::close(result[1]);
-    std::string outcome;
-    char buffer[512];
-    for (ssize_t n; (n = ::read(result[0], buffer, sizeof buffer)) > 0;) outcome.append(buffer, n);
-    ::close(result[0]);
-    ::waitpid(pid, nullptr, 0);
-    return outcome;
+    return testing::RunAsNobody([&device] {
+        LinkConfig config;
+        config.device = device;
+        const LinkOpening opening = OpenLink(config);
+        return opening.link ? std::string("open") : OpenFailureMessage(config, opening);
+    });
 }
 
 // For other users than root the exclusive mark and the file rights count: a port without

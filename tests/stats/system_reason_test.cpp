@@ -40,14 +40,12 @@ TEST(SystemReason, OtherReasonsKeepTheSystemsText) {
         EXPECT_EQ(SystemReason(err), std::generic_category().message(err)) << err;
 }
 
-// A COM port: the device, the rights with the dialout group, the program that holds it.
+// A COM port: the device, the program that holds it (what to do about rights is said by the
+// line's own message, which names the port).
 TEST(SystemReason, PortReasonsSayWhatToDo) {
     EXPECT_EQ(PortReason(ENOENT), "нет такого устройства");
     EXPECT_EQ(PortReason(ENXIO), "нет такого устройства");
-    for (const int err : {EACCES, EPERM}) {
-        EXPECT_NE(PortReason(err).find("нет прав доступа"), std::string::npos) << err;
-        EXPECT_NE(PortReason(err).find("группу dialout"), std::string::npos) << err;
-    }
+    EXPECT_EQ(PortReason(EACCES), "нет прав доступа");
     EXPECT_EQ(PortReason(EBUSY), "порт занят другой программой");
     EXPECT_EQ(PortReason(EIO), SystemReason(EIO));
 }

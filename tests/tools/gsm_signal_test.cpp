@@ -2,9 +2,12 @@
 #include "tools/gsm_signal.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 
+#include "as_nobody.h"
 #include "case_names.h"
 #include "role_line.h"
 
@@ -151,6 +154,21 @@ TEST(GsmPoll, PortThatDoesNotOpen) {
     EXPECT_EQ(observer.events, (std::vector<std::string>{"connected", "error", "disconnected"}));
     ASSERT_EQ(observer.errors.size(), 1u);
     EXPECT_EQ(observer.errors[0].rfind("Невозможно открыть COM-порт\r\n", 0), 0u);
+}
+
+// A port the user has no rights to: the same advice as for a read, with the port and device.
+TEST(GsmPoll, PortWithoutRightsSaysWhatToDo) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+    RoleLine line(GsmRole({GsmAnswer::Level(8)}));
+    LinkConfig config = line.Line();
+    config.comPort = 2;
+    ASSERT_EQ(::chmod(config.device.c_str(), 0600), 0);
+    const std::string error = testing::RunAsNobody([&config] {
+        RecordingGsm observer;
+        PollGsmSignal(config, observer, {});
+        return observer.errors.empty() ? std::string("no error") : observer.errors[0];
+    });
+    EXPECT_EQ(error, "Невозможно открыть COM-порт\r\n" + NoRightsMessage(config));
 }
 
 TEST(GsmPoll, PortHeldByAnotherUserDoesNotOpen) {
