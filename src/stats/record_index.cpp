@@ -10,15 +10,18 @@ namespace {
 
 // A stable sort by key. A ring of records the meter wrote in time order is one run of rising
 // keys or two (the newer records before the older ones): merging the two is that sort at a
-// fraction of its cost.
+// fraction of its cost, and where the older run ends below the newer one's start (a full ring)
+// moving the older run to the front is.
 void SortByKey(RecordIndex::iterator begin, RecordIndex::iterator end) {
     const auto byKey = [](const IndexEntry& a, const IndexEntry& b) { return a.key < b.key; };
     const auto secondRun = std::is_sorted_until(begin, end, byKey);
     if (secondRun == end) return;
-    if (std::is_sorted(secondRun, end, byKey))
-        std::inplace_merge(begin, secondRun, end, byKey);
-    else
+    if (!std::is_sorted(secondRun, end, byKey))
         std::stable_sort(begin, end, byKey);
+    else if ((end - 1)->key < begin->key)
+        std::rotate(begin, secondRun, end);
+    else
+        std::inplace_merge(begin, secondRun, end, byKey);
 }
 
 // One pass over the records of the image, each read once for its key and its validity: the

@@ -77,8 +77,10 @@ void StatWindowModel::FillList() {
     // A window without data has no index and lists nothing.
     const int count = recordIndex_.empty() ? 0 : area.listed;
     if (!hourly) entryDates_.resize(count);
-    lines_.reserve(count);
-    listKeys_.reserve(count);
+    // A line a day: the hourly area has 24 entries to a line.
+    const int lineCount = hourly ? count / 24 + 1 : count;
+    lines_.reserve(lineCount);
+    listKeys_.reserve(lineCount);
     for (int i = 0; i < count; ++i) {
         const IndexEntry& entry = recordIndex_[area.first + i];
         const PackedStamp key = entry.key & kHourMask;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "case_names.h"
 #include "stats/scan_report.h"
 #include "test_images.h"
@@ -82,6 +84,36 @@ INSTANTIATE_TEST_SUITE_P(
                  {{12, 17, 3, 8}, {10, 17, 3, 8}, {11, 17, 3, 8}, {9, 17, 3, 8}},
                  {3, 1, 2, 0, 4}}),
     quorlex::testing::RowName);
+
+// The stamp of the n-th hour from midnight of 01.03.08.
+testing::Stamp HourAfterMarch1(int n) {
+    using namespace std::chrono;
+    const year_month_day day{sys_days{2008y / March / 1} + days{n / 24}};
+    return {n % 24, int(unsigned(day.day())), int(unsigned(day.month())), int(day.year()) - 2000};
+}
+
+// A full hourly ring of a meter in service: the newest records at its start, the oldest after
+// them; where the newest and the oldest hour share a key, slot order still decides.
+TEST(RecordIndex, AFullRingIsInTimeOrder) {
+    for (const Model model : {Model::Brena, Model::Orla}) {
+        const int slots = LayoutOf(model).area(Area::Hourly).count, wrap = 100;
+        for (const bool sameKeyAtTheWrap : {false, true}) {
+            StatImage image = testing::EmptyImage(model);
+            for (int slot = 0; slot < slots; ++slot)
+                PutRecord(image, slot, HourAfterMarch1((slot - wrap + slots) % slots));
+            if (sameKeyAtTheWrap) PutRecord(image, slots - 1, HourAfterMarch1(slots - wrap));
+            const RecordIndex index = ISortStatData(image);
+            std::vector<int> expected;
+            for (int k = 0; k < slots; ++k) expected.push_back((wrap + k) % slots);
+            if (sameKeyAtTheWrap) {  // slot 0 and the last slot: the same hour, in slot order
+                expected.erase(expected.begin() + (slots - wrap - 1));
+                expected.insert(expected.begin() + (slots - wrap), slots - 1);
+            }
+            EXPECT_EQ(SlotsOf(image, index, 0, slots), expected)
+                << ModelName(model) << (sameKeyAtTheWrap ? ", same key at the wrap" : "");
+        }
+    }
+}
 
 TEST(RecordIndex, AreasAreSortedSeparatelyAndDaysLoseTheirHour) {
     StatImage image = testing::EmptyImage(Model::Brena);
