@@ -14,7 +14,8 @@
 namespace quorlex {
 
 template <Model M>
-inline constexpr int kRecordSize = M == Model::Orla ? kOrlaLayout.recordSize : kBrenaLayout.recordSize;
+inline constexpr int kRecordSize =
+    M == Model::Orla ? kOrlaLayout.recordSize : kBrenaLayout.recordSize;
 
 // Every slot of either model lies inside the flash region.
 static_assert(std::size_t(kBrenaLayout.slotCount) * kBrenaLayout.recordSize <= kFlashSize);

@@ -60,20 +60,20 @@ TEST_P(JsonNumberTest, IsWhatToCharsWrites) {
 }
 INSTANTIATE_TEST_SUITE_P(
     JsonText, JsonNumberTest,
-    ::testing::Values(
-        NumberCase{"Temperature", 7283 / 100.0}, NumberCase{"Pressure", 62 / 100.0},
-        NumberCase{"Thousandth", 0.001}, NumberCase{"FiveThousandths", 0.005},
-        NumberCase{"BelowAThousandth", 0.0005}, NumberCase{"TenThousandth", 0.0001},
-        NumberCase{"FourPlaces", 1.2345}, NumberCase{"HalfwayToAThousandth", 2.0005},
-        NumberCase{"Hours", 38682528 / 3600.0}, NumberCase{"SmallInteger", 14},
-        NumberCase{"FourZeros", 120000}, NumberCase{"FiveZeros", 100000},
-        NumberCase{"FiveZerosAndMore", 1200000}, NumberCase{"ZerosThenAFraction", 100000.5},
-        NumberCase{"JustBelowABillion", 999999999.999}, NumberCase{"ABillion", 1e9},
-        NumberCase{"ABillionAndAThousandth", 1000000000.001},
-        NumberCase{"NextAfterAThousandth", std::nextafter(0.001, 1.0)},
-        NumberCase{"NextBelowATemperature", std::nextafter(72.83, 0.0)},
-        NumberCase{"TotalAndFraction", 59021.0 + double(0.984783411026f)},
-        NumberCase{"Tiny", 5e-324}, NumberCase{"Huge", 1.7976931348623157e308}),
+    ::testing::Values(NumberCase{"Temperature", 7283 / 100.0}, NumberCase{"Pressure", 62 / 100.0},
+                      NumberCase{"Thousandth", 0.001}, NumberCase{"FiveThousandths", 0.005},
+                      NumberCase{"BelowAThousandth", 0.0005}, NumberCase{"TenThousandth", 0.0001},
+                      NumberCase{"FourPlaces", 1.2345}, NumberCase{"HalfwayToAThousandth", 2.0005},
+                      NumberCase{"Hours", 38682528 / 3600.0}, NumberCase{"SmallInteger", 14},
+                      NumberCase{"FourZeros", 120000}, NumberCase{"FiveZeros", 100000},
+                      NumberCase{"FiveZerosAndMore", 1200000},
+                      NumberCase{"ZerosThenAFraction", 100000.5},
+                      NumberCase{"JustBelowABillion", 999999999.999}, NumberCase{"ABillion", 1e9},
+                      NumberCase{"ABillionAndAThousandth", 1000000000.001},
+                      NumberCase{"NextAfterAThousandth", std::nextafter(0.001, 1.0)},
+                      NumberCase{"NextBelowATemperature", std::nextafter(72.83, 0.0)},
+                      NumberCase{"TotalAndFraction", 59021.0 + double(0.984783411026f)},
+                      NumberCase{"Tiny", 5e-324}, NumberCase{"Huge", 1.7976931348623157e308}),
     testing::RowName);
 
 TEST(JsonText, SampledNumbersAreWhatToCharsWrites) {
