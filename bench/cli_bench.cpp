@@ -3,60 +3,32 @@
 // into a pipe that this program drains. Goal: at most twice the time of `cat`.
 //
 //   cli_bench QUORLEX_CLI QUORLEX_FIXTURE
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "run_drained.h"
 #include "scratch_folder.h"
 #include "spread.h"
-
-extern char** environ;
 
 namespace {
 
 using namespace quorlex::bench;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kArchiveDays = 400;
 constexpr int kRuns = 7;
 constexpr int kProcessesPerRun = 20;  // a process takes about a millisecond
 constexpr Goal kGoal{2.0};
 
-// Runs the command with its output into a pipe drained here; its wall time in seconds, from
-// before the spawn to after the wait, or nothing when it failed.
-std::optional<double> RunDrained(const std::vector<std::string>& command) {
-    int out[2];
-    if (::pipe2(out, O_CLOEXEC) != 0) return std::nullopt;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    std::vector<char*> argv;
-    for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
-    argv.push_back(nullptr);
-
-    const auto started = Clock::now();
-    pid_t pid = 0;
-    const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    char buffer[65536];
-    while (spawned == 0 && ::read(out[0], buffer, sizeof buffer) > 0) {
-    }
-    ::close(out[0]);
-    int status = 0;
-    if (spawned != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0)
-        return std::nullopt;
-    return std::chrono::duration<double>(Clock::now() - started).count();
+// The wall time in seconds of a run of the command that succeeded.
+std::optional<double> SecondsOf(const std::vector<std::string>& command) {
+    const auto run = RunDrained(command);
+    if (!run || run->exitCode != 0) return std::nullopt;
+    return run->seconds;
 }
 
 struct Case {
@@ -74,7 +46,7 @@ bool Measure(const Case& c) {
         double commandSeconds = 0, catSeconds = 0;
         bool ok = true;
         for (int p = 0; p < kProcessesPerRun && ok; ++p) {
-            const auto a = RunDrained(c.command), b = RunDrained(cat);
+            const auto a = SecondsOf(c.command), b = SecondsOf(cat);
             ok = a && b;
             commandSeconds += a.value_or(0);
             catSeconds += b.value_or(0);
@@ -105,7 +77,7 @@ int main(int argc, char** argv) {
     std::vector<Case> cases;
     for (const std::string model : {"brena", "orla"}) {
         const std::string file = folder.path() / (model == "orla" ? "meter.Orla" : "meter.Brena");
-        if (!RunDrained({fixture, "--model", model, "--days", std::to_string(kArchiveDays), "--out",
+        if (!SecondsOf({fixture, "--model", model, "--days", std::to_string(kArchiveDays), "--out",
                          file})) {
             std::fprintf(stderr, "Невозможно создать файл %s\n", file.c_str());
             return 1;

@@ -4,10 +4,6 @@
 // holds more than its image and the stated overhead.
 //
 //   files_bench QUORLEX_CLI
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QSettings>
@@ -22,12 +18,11 @@
 #include <vector>
 
 #include "fixtures/fixture_builder.h"
+#include "run_drained.h"
 #include "scratch_folder.h"
 #include "shell/ui/main_frm.h"
 #include "spread.h"
 #include "stats/ui/stat_child_frm.h"
-
-extern char** environ;
 
 namespace {
 
@@ -71,27 +66,11 @@ std::vector<std::string> WriteFiles(const std::filesystem::path& folder) {
 // started by peak_memory: a process started from this large one would count this one's memory
 // as its own until its exec.
 std::optional<double> PeakOf(const std::vector<std::string>& command, bool mustSucceed) {
-    int out[2];
-    if (::pipe2(out, O_CLOEXEC) != 0) return std::nullopt;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    std::vector<char*> argv = {const_cast<char*>(PEAK_MEMORY)};
-    for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
+    std::vector<std::string> measured = {PEAK_MEMORY};
+    measured.insert(measured.end(), command.begin(), command.end());
     std::string kib;
-    char buffer[64];
-    for (ssize_t n; spawned == 0 && (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
-        kib.append(buffer, std::size_t(n));
-    ::close(out[0]);
-    int status = 0;
-    if (spawned != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
-        (mustSucceed && WEXITSTATUS(status) != 0) || kib.empty())
-        return std::nullopt;
+    const auto run = RunDrained(measured, &kib);
+    if (!run || (mustSucceed && run->exitCode != 0) || kib.empty()) return std::nullopt;
     return std::strtod(kib.c_str(), nullptr) / 1024.0;
 }
 
