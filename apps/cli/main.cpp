@@ -103,20 +103,23 @@ const Command* FindCommand(std::string_view name) {
 
 bool AsksForHelp(std::string_view word) { return word == "--help" || word == "-h"; }
 
+// The command's exit code once what it printed has reached its destination: a full disc or a
+// closed pipe must not pass for a complete listing.
+int Delivered(std::string_view commandName, int code) {
+    if (std::cout.flush()) return code;
+    std::cerr << "Ошибка записи результата команды " << commandName << '\n';
+    return quorlex::cli::kOutputError;
+}
+
 int RunCommand(const Command& command, const std::vector<std::string>& args) {
     if (std::any_of(args.begin(), args.end(),
                     [](const std::string& w) { return AsksForHelp(w); })) {
         PrintCommandUsage(command, std::cout);
-        return quorlex::cli::kOk;
+        return Delivered(command.name, quorlex::cli::kOk);
     }
     const int code = command.run(args, std::cout, std::cerr);
     if (code == quorlex::cli::kUsageError) PrintCommandUsage(command, std::cerr);
-    // A full disc or a closed pipe must not pass for a complete listing.
-    if (!std::cout.flush()) {
-        std::cerr << "Ошибка записи результата команды " << command.name << '\n';
-        return quorlex::cli::kOutputError;
-    }
-    return code;
+    return Delivered(command.name, code);
 }
 
 // "help" alone, or the usage of the command it names.
@@ -148,7 +151,8 @@ int main(int argc, char** argv) {
         PrintUsage(std::cerr);
         return quorlex::cli::kUsageError;
     }
-    if (words.front() == "help" || AsksForHelp(words.front())) return RunHelp(words);
+    if (words.front() == "help" || AsksForHelp(words.front()))
+        return Delivered("help", RunHelp(words));
     if (const Command* command = FindCommand(words.front()))
         return RunCommand(*command, std::vector<std::string>(words.begin() + 1, words.end()));
     std::cerr << "неизвестная команда: " << words.front() << '\n';

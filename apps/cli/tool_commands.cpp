@@ -93,14 +93,17 @@ std::optional<std::vector<int>> TakeFileNumbers(std::vector<std::string>& words)
     return numbers;
 }
 
-// A GSM polling on a terminal: one line per answer on stdout.
+// A GSM polling on a terminal: one line per answer on stdout. Output that no longer reaches
+// its destination (a full disc, a closed pipe) ends the polling: nobody sees the answers.
 class TerminalGsm : public GsmObserver {
 public:
-    TerminalGsm(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
+    TerminalGsm(std::ostream& out, std::ostream& err, std::stop_source stop)
+        : out_(out), err_(err), stop_(std::move(stop)) {}
     void Connected() override {}
     void Disconnected() override {}
     void ShowLevel(const SignalLevel& level) override {
-        out_ << level.text << '\t' << ColourName(level.colour) << std::endl;
+        if (!(out_ << level.text << '\t' << ColourName(level.colour) << std::endl))
+            stop_.request_stop();
     }
     void ShowError(const std::string& text) override {
         failed = true;
@@ -112,6 +115,7 @@ public:
 private:
     std::ostream& out_;
     std::ostream& err_;
+    std::stop_source stop_;
 };
 
 }  // namespace
@@ -157,7 +161,7 @@ int RunGsm(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (!tool) return kUsageError;
     std::stop_source stop;
     const StopOnSignals signals(stop);
-    TerminalGsm observer(out, err);
+    TerminalGsm observer(out, err, stop);
     PollGsmSignal(LineOf(*tool, tool->settings.comPort, BaudRateOf(tool->settings.baudRate)),
                   observer, stop.get_token());
     return observer.failed ? kDeviceError : kOk;

@@ -236,16 +236,32 @@ TEST(Cli, FileErrorsGiveTheProgramsMessage) {
     EXPECT_EQ(records.err, "Файл " + shortFile + " имеет неверный размер.\n");
 }
 
-TEST(Cli, OutputThatCannotBeWrittenIsNoSuccess) {
+struct UnwritableCase {
+    const char* name;
+    std::string words;    // after the program's name; FILE stands for a statistics file
+    std::string command;  // as the message names it
+};
+class CliUnwritableTest : public ::testing::TestWithParam<UnwritableCase> {};
+TEST_P(CliUnwritableTest, OutputThatCannotBeWrittenIsNoSuccess) {
     TempDir dir;
     const std::string file = ImageFile(dir, "m.Brena", BrenaMeter()), err = dir.file("err");
+    std::string words = GetParam().words;
+    if (const auto at = words.find("FILE"); at != std::string::npos)
+        words.replace(at, 4, "'" + file + "'");
     const int status = std::system(
-        (std::string("'") + QUORLEX_CLI + "' scan '" + file + "' >/dev/full 2>'" + err + "'")
-            .c_str());
+        (std::string("'") + QUORLEX_CLI + "' " + words + " >/dev/full 2>'" + err + "'").c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 4);
-    EXPECT_EQ(testing::ReadFileBytes(err), "Ошибка записи результата команды scan\n");
+    EXPECT_EQ(testing::ReadFileBytes(err),
+              "Ошибка записи результата команды " + GetParam().command + "\n");
 }
+INSTANTIATE_TEST_SUITE_P(
+    Cli, CliUnwritableTest,
+    ::testing::Values(UnwritableCase{"Scan", "scan FILE", "scan"},
+                      UnwritableCase{"Usage", "--help", "help"},
+                      UnwritableCase{"UsageOfACommand", "help scan", "help"},
+                      UnwritableCase{"UsageAskedOfTheCommand", "records --help", "records"}),
+    testing::RowName);
 
 // Only a file holds an image: a FIFO with no writer is refused at once, not waited on.
 TEST(Cli, AFifoIsNoStatisticsFile) {

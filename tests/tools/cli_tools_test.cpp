@@ -2,7 +2,10 @@
 // level until Ctrl+C, the port list.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <csignal>
+#include <cstdlib>
 
 #include <fstream>
 #include <sstream>
@@ -107,6 +110,26 @@ TEST_F(CliToolsTest, GsmPrintsEveryAnswerUntilCtrlC) {
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4),
               (std::vector<std::string>{"WAIT\tсерый", "7\tжелтый", "??\tкрасный", "25\tзеленый"}));
     // The port was let go.
+    EXPECT_TRUE(OpenLink(line.Line()).link);
+}
+
+// Answers that reach nobody end the polling as any other output would end its command.
+TEST_F(CliToolsTest, GsmStopsWhenItsOutputCannotBeWritten) {
+    SimConfig config;
+    config.role = LineRole::Gsm;
+    config.gsmAnswers = {GsmAnswer::Level(25)};
+    RoleLine line(config);
+    const std::string err = (home.path() / "err").string();
+    // The bound only keeps a regression from hanging the suite.
+    const int status = std::system(("QUORLEX_HOME='" + home.path().string() + "' timeout 60 '" +
+                                    QUORLEX_CLI + "' gsm --device '" + line.device() +
+                                    "' >/dev/full 2>'" + err + "'")
+                                       .c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 4);
+    std::ifstream errText(err);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(errText), {}),
+              "Ошибка записи результата команды gsm\n");
     EXPECT_TRUE(OpenLink(line.Line()).link);
 }
 
