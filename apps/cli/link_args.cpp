@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "shell/read_order.h"
+#include "stats/model.h"
 
 namespace quorlex::cli {
 
@@ -50,9 +51,11 @@ std::optional<PackedStamp> ParseShortDate(const std::string& text) {
     const auto month = Number<unsigned>(text.substr(3, 2), 1, 12);
     const auto year = Number<unsigned>(text.substr(6, 2), 0, 99);
     if (!day || !month || !year) return std::nullopt;
-    // Taken digit for digit, as the meter would stamp it, even a day the month lacks.
-    return DateToKey(Date{std::chrono::year{2000 + int(*year)}, std::chrono::month{*month},
-                          std::chrono::day{*day}});
+    const Date date{std::chrono::year{2000 + int(*year)}, std::chrono::month{*month},
+                    std::chrono::day{*day}};
+    // A day the month lacks is a typing error, not a bound.
+    if (!date.ok()) return std::nullopt;
+    return DateToKey(date);
 }
 
 std::optional<MeterArgs> ParseMeterArgs(const std::vector<std::string>& args, bool withSelection,
@@ -122,9 +125,14 @@ std::optional<MeterArgs> ParseMeterArgs(const std::vector<std::string>& args, bo
         } else if (withSelection && word == "--last") {
             ++selections;
             if (i + 2 >= args.size()) return fail("после --last ожидаются ЧАСОВ СУТОК");
-            const auto hours = Number<std::int32_t>(args[i + 1], 0, 100000);
-            const auto days = Number<std::int32_t>(args[i + 2], 0, 100000);
-            if (!hours || !days) return fail("после --last ожидаются числа ЧАСОВ СУТОК");
+            // At most what the larger meter's rings hold; a smaller one reads its whole ring.
+            const int mostHours = LayoutOf(Model::Orla).area(Area::Hourly).count;
+            const int mostDays = LayoutOf(Model::Orla).area(Area::Daily).count;
+            const auto hours = Number<std::int32_t>(args[i + 1], 0, mostHours);
+            const auto days = Number<std::int32_t>(args[i + 2], 0, mostDays);
+            if (!hours || !days)
+                return fail("после --last ожидаются числа ЧАСОВ (0.." + std::to_string(mostHours) +
+                            ") СУТОК (0.." + std::to_string(mostDays) + ")");
             i += 2;
             selection.ReadLast = true;
             selection.HourCount = *hours;

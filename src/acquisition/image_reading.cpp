@@ -218,10 +218,12 @@ bool TReadThread::ReadLastRecords() {
          "Чтение суточных : запись "},
     };
     for (const Run& run : runs) {
-        observer_.SetProgressMax(run.count);
-        observer_.SetProgressPosition(0);
-        if (!run.wanted || run.count <= 0) continue;
         const AreaSlots& slots = layout.area(run.area);
+        // More records than the ring holds would only read its slots again.
+        const std::int32_t count = std::min(run.count, std::int32_t(slots.count));
+        observer_.SetProgressMax(count);
+        observer_.SetProgressPosition(0);
+        if (!run.wanted || count <= 0) continue;
         const std::size_t first = layout.offset(slots.first);
         const std::size_t last = layout.offset(slots.first + slots.count - 1);
         // The slot before the pointer holds the newest record. A pointer outside its area
@@ -232,10 +234,10 @@ bool TReadThread::ReadLastRecords() {
         if (next < first || next > last) next = first;
         next = first + (next - first) / record * record;
         std::size_t z = next < first + record ? last : next - record;
-        for (std::int32_t k = 0; k < run.count; ++k) {
+        for (std::int32_t k = 0; k < count; ++k) {
             if (!ReadSlotBlocks(z)) return false;
             observer_.SetProgressPosition(k);
-            Status(run.status + std::to_string(k + 1) + " из " + std::to_string(run.count));
+            Status(run.status + std::to_string(k + 1) + " из " + std::to_string(count));
             z = z < first + record ? last : z - record;
         }
     }

@@ -143,6 +143,34 @@ TEST(LastRecords, FollowTheRingBackwardsAcrossItsWrap) {
     }
 }
 
+// The read dialog's largest counts (864 and 368, sent as one more) ask for more records than a
+// Vesko-Brena's rings hold: each slot is read once, and the counts shown are the rings'.
+TEST(LastRecords, MoreThanTheRingHoldsReadsEachSlotOnce) {
+    MeterConfig config = DefaultBrena();
+    const AreaSlots hourly = LayoutOf(Model::Brena).area(Area::Hourly);
+    const AreaSlots daily = LayoutOf(Model::Brena).area(Area::Daily);
+    config.hourlyRecords = hourly.count + 10;
+    config.dailyRecords = daily.count + 3;
+    const MeterMemory meter = BuildMeter(config);
+    MeterLine line(Wire::Tcp, {SimMeter(1, meter)});
+    Job job(line);
+    job.request.selection = LastRecords(hourly.count + 1, daily.count + 1);
+    job.Run();
+
+    ASSERT_EQ(job.thread->Outcome(), JobOutcome::Completed);
+    std::set<int> expected = NewestSlots(meter, Area::Hourly, hourly.count);
+    const std::set<int> days = NewestSlots(meter, Area::Daily, daily.count);
+    expected.insert(days.begin(), days.end());
+    ExpectSlots(job.observer.deliveries.at(0).image, meter, expected);
+    const auto& status = job.observer.status;
+    const auto shown = [&status](const std::string& text) {
+        return std::find(status.begin(), status.end(), text) != status.end();
+    };
+    EXPECT_TRUE(shown("Чтение часовых : запись 864 из 864"));
+    EXPECT_TRUE(shown("Чтение суточных : запись 368 из 368"));
+    EXPECT_FALSE(shown("Чтение часовых : запись 1 из 865"));
+}
+
 TEST(LastRecords, DamagedPointersStayInsideTheirAreas) {
     MeterConfig config = DefaultBrena();
     MeterMemory meter = BuildMeter(config);
