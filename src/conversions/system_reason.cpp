@@ -14,6 +14,14 @@ std::string SystemReason(int err) {
         case ENODEV:
         case ENXIO:
             return "нет такого устройства";
+        case ENOTDIR:
+            return "часть пути не является папкой";
+        case EISDIR:
+            return "это папка, а не файл";
+        case ENAMETOOLONG:
+            return "слишком длинное имя";
+        case EEXIST:
+            return "файл уже существует";
         case EACCES:
         case EPERM:
             return "нет прав доступа";

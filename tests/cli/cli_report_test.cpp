@@ -158,6 +158,20 @@ TEST_F(CliReportTest, AReportStoredAsPdfIsADocument) {
     EXPECT_EQ(testing::ReadFileBytes(pdf).substr(0, 5), "%PDF-");
 }
 
+// A place the report cannot be stored is named with the system's reason, not the engine's.
+TEST_F(CliReportTest, AReportThatCannotBeStoredSaysWhy) {
+    std::ofstream(dir.file("afile")) << "x";
+    const std::string out = dir.file("afile") + "/daily.pdf";
+    const CliRun run = Run({"report", "--type", "daily", "--system", "1", "--from", "01.03.08",
+                            "--to", "02.03.08", "--out", out});
+    EXPECT_EQ(run.code, 5);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("Ошибка: [E]Невозможно сохранить отчет в файл " + out +
+                           ": часть пути не является папкой\n"),
+              std::string::npos)
+        << run.err;
+}
+
 TEST_F(CliReportTest, WithoutItsTemplateTheReportOnlySaysSo) {
     // The program's folder has templates of its own, without this one.
     std::filesystem::create_directory(dir.path() / "Templates");
