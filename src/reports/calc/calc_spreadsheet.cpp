@@ -43,9 +43,8 @@ using css::uno::UNO_QUERY_THROW;
 std::string StoreFailureReason(const std::filesystem::path& path) {
     std::error_code error;
     const bool replaces = std::filesystem::exists(path, error);
-    const int fd = ::open(path.c_str(),
-                          O_WRONLY | O_NONBLOCK | O_CLOEXEC | (replaces ? 0 : O_CREAT | O_EXCL),
-                          0644);
+    const int fd = ::open(
+        path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | (replaces ? 0 : O_CREAT | O_EXCL), 0644);
     if (fd < 0) return SystemReason(errno);
     ::close(fd);
     if (!replaces) ::unlink(path.c_str());
