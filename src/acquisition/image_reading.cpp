@@ -7,6 +7,7 @@
 #include "acquisition/read_thread.h"
 #include "link/link_errors.h"
 #include "link/link_timing.h"
+#include "stats/cp1251.h"
 #include "stats/record_layout.h"
 #include "stats/stat_file_save.h"
 #include "stats/timer_layout.h"
@@ -34,6 +35,17 @@ constexpr struct {
 
 bool Contains(const std::string& text, const char* word) {
     return text.find(word) != std::string::npos;
+}
+
+// A sound reply that names no known model (another device, or a reply cut short on the line):
+// what it said, as far as it is text.
+std::string UnknownDeviceReason(std::string_view answer) {
+    std::string name(answer.substr(0, answer.find('\0')));
+    for (char& ch : name)
+        if (static_cast<unsigned char>(ch) < 0x20) ch = ' ';
+    if (name.find_first_not_of(' ') == std::string::npos) return "ответ прибора пуст";
+    return "в ответе прибора \"" + Cp1251ToUtf8(name) +
+           "\" нет названия Vesko-Brena или Vesko-Orla";
 }
 
 }  // namespace
@@ -95,8 +107,9 @@ bool TReadThread::Identify() {
     if (model_ != Model::None) return true;
 
     observer_.AddLogLine("Ошибка идентификации прибора.");
-    const std::string message =
-        "Ошибка идентификации прибора.\r\nДополнительная информация: " + frames_->ErrorText();
+    const std::string message = "Ошибка идентификации прибора.\r\nДополнительная информация: " +
+                                (frames_->LastError() != kLinkOk ? frames_->ErrorText()
+                                                                  : UnknownDeviceReason(text));
     CloseLine();
     observer_.ShowError(message);
     Status("");

@@ -395,7 +395,9 @@ TEST(Identification, ModelNamesAndOldBrena) {
         if (c.outcome == JobOutcome::Failed) {
             EXPECT_EQ(job.observer.errors,
                       std::vector<std::string>{
-                          "Ошибка идентификации прибора.\r\nДополнительная информация: "});
+                          "Ошибка идентификации прибора.\r\nДополнительная информация: "
+                          "в ответе прибора \"Heat meter\" нет названия Vesko-Brena или "
+                          "Vesko-Orla"});
             EXPECT_TRUE(job.observer.deliveries.empty());
             EXPECT_FALSE(job.observer.busy);
         }
