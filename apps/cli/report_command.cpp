@@ -99,9 +99,35 @@ std::optional<PreparedReport> Prepare(const Options& options, std::ostream& err,
     return prepared;
 }
 
+// A text keeps its cell on one line: a tab, a line break or a backslash in it is written as
+// \t, \n, \r or \\.
+std::string OneLineText(const std::string& text) {
+    std::string line;
+    line.reserve(text.size());
+    for (const char ch : text) {
+        switch (ch) {
+            case '\t':
+                line += "\\t";
+                break;
+            case '\n':
+                line += "\\n";
+                break;
+            case '\r':
+                line += "\\r";
+                break;
+            case '\\':
+                line += "\\\\";
+                break;
+            default:
+                line += ch;
+        }
+    }
+    return line;
+}
+
 void PrintCell(std::ostream& out, int row, int column, const CellValue& value) {
     if (const auto* text = std::get_if<std::string>(&value))
-        out << CellName(row, column) << "\ts\t" << *text << '\n';
+        out << CellName(row, column) << "\ts\t" << OneLineText(*text) << '\n';
     else if (const auto* integer = std::get_if<std::int64_t>(&value))
         out << CellName(row, column) << "\ti\t" << *integer << '\n';
     else if (const auto* number = std::get_if<double>(&value))

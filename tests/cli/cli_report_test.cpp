@@ -65,6 +65,16 @@ TEST_F(CliReportTest, CellsArePrintedRowByRowWithTheirTypes) {
     EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
 }
 
+TEST_F(CliReportTest, ATextCellStaysOnOneLine) {
+    const CliRun run = Run({"report-cells", "--type", "hourly", "--system", "1", "--day",
+                            "16.03.08", "--abonent", "ООО \"Тест\"\nвторая\tстрока C:\\"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::vector<std::string> lines = SplitLines(run.out);
+    EXPECT_TRUE(Has(lines, "B10\ts\tООО \"Тест\"\\nвторая\\tстрока C:\\\\")) << run.out;
+    for (const std::string& line : lines)
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 2) << line;
+}
+
 TEST_F(CliReportTest, TheEndDayOfADailyPeriodCountsWhole) {
     const CliRun run = Run({"report-cells", "--type", "daily", "--system", "2", "--from",
                             "01.03.08", "--to", "03.03.08"});
