@@ -58,8 +58,7 @@ ValueBlock BuildHourlyBlock(const ReportJob& job, const AppSettings& settings,
         if (PackStamp(stamp) < clock) block.Set(row, Column("B"), std::int64_t(1));
         if (!valid[h]) continue;
 
-        const DecodedValues v =
-            DecodeRecord(image, job.devInfo(), index, *job.hourSlots[h], job.system, job.areaBase);
+        const DecodedValues v = ReportRecord(job, *job.hourSlots[h]);
         block.Set(row, Column("A"), std::int64_t(1));
         block.Set(row, Column("AT"), day);
         block.Set(row, Column("AU"), TwoDigits(h + 1));

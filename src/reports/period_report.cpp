@@ -95,9 +95,7 @@ ValueBlock BuildPeriodBlock(const ReportJob& job, const AppSettings& settings,
             latest = std::max(latest, *entry);
             block.Set(row, Column("A"), layout.Label(d));
             block.Set(row, Column("AS"), layout.Hours(d));
-            const DecodedValues v =
-                DecodeRecord(image, job.devInfo(), index, position, job.system, job.areaBase);
-            WriteRecordCells(block, row, v, kPeriodDashes);
+            WriteRecordCells(block, row, ReportRecord(job, position), kPeriodDashes);
             if (layout.monthly) block.Set(row, Column("BZ"), std::int64_t(m));
         }
     }

@@ -30,6 +30,11 @@ CellValue Number(double value);
 void WriteHeader(ValueBlock& block, const ReportJob& job, const AppSettings& settings,
                  std::string_view modelText);
 
+// The record at an index position decoded for the report's system. The area's first record
+// has no record before it to count from: its increments are unknown (they show as dashes and
+// stay out of the template's sums), not its totals taken for one hour's, day's or month's use.
+DecodedValues ReportRecord(const ReportJob& job, int position);
+
 // The values of a decoded record in its row: totals, increments, temperatures, pressures,
 // time counters and the mass and volume balances.
 void WriteRecordCells(ValueBlock& block, int row, const DecodedValues& values,

@@ -100,6 +100,16 @@ TEST(HourlyReport, HideFirstKeepsTheFirstIndexPositionOutOfTheReport) {
     EXPECT_EQ(block.At("A22"), CellValue());
 }
 
+TEST(HourlyReport, TheAreasFirstRecordShowsNoUseOfItsHour) {
+    const auto window = testing::Window(DayWithHours({7, 8, 9}), DataType::Hourly, Day(2008, 3, 5),
+                                        Day(2008, 3, 5));
+    const ValueBlock block = HourlyBlock(window);
+    EXPECT_EQ(block.At("G22"), CellValue("---"));   // 07:00, the area's first record
+    EXPECT_EQ(block.At("AK22"), CellValue("---"));
+    EXPECT_TRUE(std::holds_alternative<double>(block.At("C22")));
+    EXPECT_TRUE(std::holds_alternative<double>(block.At("AK23")));  // 08:00 counts from 07:00
+}
+
 TEST(HourlyReport, SortStampHoursOutsideTheDayAreSkipped) {
     StatImage image = DayWithHours({9});
     testing::PutRecord(image, 1, {9, 5, 3, 8});

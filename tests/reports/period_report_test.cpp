@@ -102,6 +102,24 @@ TEST_F(DailyReport, HideFirstKeepsTheAreasFirstEntryOut) {
     EXPECT_EQ(block.At("C8"), CellValue("17.01.2008"));
 }
 
+// The area's first record has none before it: its row keeps its totals, but its use of the
+// day is unknown, not the totals themselves (which would make a day of thousands of hours).
+TEST_F(DailyReport, TheAreasFirstRecordShowsNoUseOfItsDay) {
+    const auto window = testing::Window(Image(), DataType::Daily, Day(2008, 1, 17),
+                                        Day(2008, 1, 18));
+    const ValueBlock block = Block(window);
+    EXPECT_EQ(Column(block, "A", 15, 16), (std::vector<std::string>{"17.01", "18.01"}));
+    // Heat, mass and volume increments, the time counters' increments and the balances.
+    for (const char* column : {"G", "O", "BP", "BB", "AK", "AX", "AY", "BU", "BV"})
+        EXPECT_TRUE(std::holds_alternative<std::string>(block.At(15, quorlex::Column(column))))
+            << column;
+    EXPECT_EQ(block.At("AK15"), CellValue("---"));
+    EXPECT_EQ(block.At("G15"), CellValue("---       "));
+    EXPECT_TRUE(std::holds_alternative<double>(block.At("C15")));   // the heat total
+    EXPECT_TRUE(std::holds_alternative<double>(block.At("G16")));   // the next day's use
+    EXPECT_TRUE(std::holds_alternative<double>(block.At("AK16")));
+}
+
 TEST(DailyReportWithoutRecords, ShowsTheRunningDatesStartingValues) {
     const auto window = testing::Window(testing::GeneratedImage(Model::Brena, 5), DataType::Daily,
                                         Day(2008, 3, 14), Day(2008, 3, 16));
