@@ -4,6 +4,8 @@
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
@@ -53,6 +55,12 @@ TEST_F(LanguageTest, TheOpenDialogIsRussian) {
     window->ToolButtonOpenClick();
     EXPECT_EQ(texts,
               QStringList({"Перейти к:", "&Имя файла:", "Типы файлов:", "&Открыть", "Отмена"}));
+}
+
+// The kinds of entry that the file dialogs' lists show for folders.
+TEST_F(LanguageTest, AFolderInTheFileListsIsAPapka) {
+    EXPECT_EQ(QFileIconProvider().type(QFileInfo(QString::fromStdString(home.path().string()))),
+              "Папка");
 }
 
 // The file dialogs' lists take their dates from the system's locale.

@@ -5,7 +5,32 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <utility>
+
 namespace quorlex {
+
+namespace {
+
+// Texts that came with Qt 6 and that Debian's Russian translation of the toolkit lacks: the
+// kinds of entry in the file dialogs' lists.
+class NewToolkitTexts : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* sourceText, const char*,
+                      int) const override {
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0) return {};
+        static const std::pair<const char*, const char*> kTexts[] = {{"Folder", "Папка"},
+                                                                     {"Drive", "Диск"},
+                                                                     {"Shortcut", "Ярлык"},
+                                                                     {"Unknown", "Неизвестно"}};
+        for (const auto& [english, russian] : kTexts)
+            if (qstrcmp(sourceText, english) == 0) return QString::fromUtf8(russian);
+        return {};
+    }
+};
+
+}  // namespace
 
 void PrepareRussianDates() { qputenv("LC_TIME", "ru_RU.UTF-8"); }
 
@@ -22,6 +47,7 @@ QString UseRussianLanguage(QCoreApplication& application) {
             .arg(folder);
     }
     QCoreApplication::installTranslator(translator);
+    QCoreApplication::installTranslator(new NewToolkitTexts(&application));
     return {};
 }
 
