@@ -10,6 +10,7 @@
 
 #include "fake_desktop.h"
 #include "gui_support.h"
+#include "shell/ui/log_child_form.h"
 #include "stats/ui/stat_child_frm.h"
 
 namespace quorlex::test {
@@ -260,6 +261,8 @@ TEST_F(FilesTest, AFolderDroppedOrNamedIsNoFile) {
     window->OpenCommandLineFile(home.File("Data"));
     EXPECT_TRUE(StatWindows(*window).isEmpty());
     EXPECT_TRUE(desktop.messages.empty());
+    EXPECT_TRUE(window->logForm()->Lines().last().endsWith(
+        "]  Невозможно открыть файл " + home.File("Data") + ": это папка, а не файл"));
 }
 
 TEST_F(FilesTest, CommandLineFileOpensLikeADroppedOne) {
@@ -272,6 +275,9 @@ TEST_F(FilesTest, CommandLineFileOpensLikeADroppedOne) {
 
     window->OpenCommandLineFile(home.File("not-there.Brena"));
     EXPECT_EQ(StatWindows(*window).size(), 1);
+    EXPECT_TRUE(window->logForm()->Lines().last().endsWith(
+        "]  Невозможно открыть файл " + home.File("not-there.Brena") +
+        ": нет такого файла или папки"));
     const QString shortFile = home.File("short.Brena");
     WriteImageFile(shortFile, brena, 1000);
     window->OpenCommandLineFile(shortFile);

@@ -50,7 +50,8 @@ public:
 
     // The dialogs and tool windows of the start-up, in their order.
     void CreateWindows();
-    // A file named on the command line: opened like a dropped one.
+    // A file named on the command line: opened like a dropped one; one that is not there (or a
+    // folder) gets a line in the log.
     void OpenCommandLineFile(const QString& path);
     // Every file named on the command line (a file manager hands over all that were chosen),
     // each in a window of its own, in their order.

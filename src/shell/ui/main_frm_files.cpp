@@ -8,7 +8,9 @@
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <algorithm>
+#include <cerrno>
 
+#include "conversions/system_reason.h"
 #include "shell/ui/desktop.h"
 #include "shell/ui/main_frm.h"
 #include "shell/ui/title_tip.h"
@@ -119,7 +121,17 @@ void TMainFrm::OpenDroppedFile(const QString& path) {
         NewStatWindow(StatCaption(path))->Fill(std::move(*image));
 }
 
-void TMainFrm::OpenCommandLineFile(const QString& path) { OpenDroppedFile(path); }
+void TMainFrm::OpenCommandLineFile(const QString& path) {
+    // A file that has been moved since a file manager or a shortcut named it is worth a word;
+    // no box stops the start for it.
+    const QFileInfo file(path);
+    if (!file.isFile()) {
+        AddLogLine(CannotOpenMessage(path.toStdString()) + ": " +
+                   SystemReason(file.exists() ? EISDIR : ENOENT));
+        return;
+    }
+    OpenDroppedFile(path);
+}
 
 void TMainFrm::OpenCommandLineFiles(const QStringList& paths) {
     for (const QString& path : paths) OpenCommandLineFile(path);
