@@ -25,16 +25,22 @@ constexpr int kBaudRates[6] = {9600, 19200, 28800, 38400, 57600, 115200};
 // Keys held in one byte take the value modulo 256.
 std::uint8_t Byte(int value) { return static_cast<std::uint8_t>(value); }
 
-// An integer held to [min, max]; a value outside is noted, so that a hand-edited file that
-// asked for a wait of 24 days or a billion attempts says what was taken instead.
-int ReadInRange(const IniFile& ini, const char* section, const char* key, int defaultValue,
-                int min, int max, SettingsNotes* notes) {
-    const int value = ini.ReadInteger(section, key, defaultValue);
-    const int held = std::clamp(value, min, max);
+// A value of the file that is not the one taken is noted, so that a hand-edited file that asked
+// for a wait of 24 days, a billion attempts or port 108773 says what was taken instead.
+void NoteHeld(SettingsNotes* notes, const char* section, const char* key, int value, int min,
+              int max, int held) {
     if (held != value && notes)
         notes->push_back("Значение [" + std::string(section) + "] " + key + "=" +
                          std::to_string(value) + " вне пределов " + std::to_string(min) + ".." +
                          std::to_string(max) + ", используется " + std::to_string(held));
+}
+
+// An integer held to [min, max].
+int ReadInRange(const IniFile& ini, const char* section, const char* key, int defaultValue,
+                int min, int max, SettingsNotes* notes) {
+    const int value = ini.ReadInteger(section, key, defaultValue);
+    const int held = std::clamp(value, min, max);
+    NoteHeld(notes, section, key, value, min, max, held);
     return held;
 }
 
@@ -96,9 +102,11 @@ AppSettings ReadAppSettings(const IniFile& ini, SettingsNotes* notes) {
         notes->push_back("Файл настроек " + ini.path().string() + " не прочитан: " + problem +
                          "; используются значения по умолчанию");
     AppSettings s = DefaultAppSettings();
-    s.comPort = Byte(ini.ReadInteger("Settings", "ComPort", s.comPort));
+    const int comPort = ini.ReadInteger("Settings", "ComPort", s.comPort);
+    s.comPort = Byte(comPort);
+    NoteHeld(notes, "Settings", "ComPort", comPort, 0, 255, s.comPort);
     s.baudRate = Byte(ini.ReadInteger("Settings", "BaudRate", s.baudRate));
-    s.netAddress = std::clamp(ini.ReadInteger("Settings", "NetAddress", s.netAddress), 0, 127);
+    s.netAddress = ReadInRange(ini, "Settings", "NetAddress", s.netAddress, 0, 127, notes);
     s.abonent = ini.ReadString("Reports", "Abonent", s.abonent);
     s.address = ini.ReadString("Reports", "Address", s.address);
     s.tone = ini.ReadBool("Modem", "Tone", s.tone);
@@ -139,12 +147,14 @@ AppSettings ReadAppSettings(const IniFile& ini, SettingsNotes* notes) {
     ReadNumberedStrings(ini, "SystemNames", "Brena_", s.brenaNames);
     ReadNumberedStrings(ini, "SystemNames", "Orla_", s.orlaNames);
 
-    const std::uint8_t mode = Byte(ini.ReadInteger("Settings", "ConnectMode", 0));
-    s.connectMode = mode > 2 ? LinkType::Serial : static_cast<LinkType>(mode);
+    const int mode = ini.ReadInteger("Settings", "ConnectMode", 0);
+    s.connectMode = Byte(mode) > 2 ? LinkType::Serial : static_cast<LinkType>(Byte(mode));
+    NoteHeld(notes, "Settings", "ConnectMode", mode, 0, 2, int(s.connectMode));
 
     s.ipAddress = ini.ReadString("Settings", "IPAddress", s.ipAddress);
     const int port = ini.ReadInteger("Settings", "IPPort", s.ipPort);
     if (port >= 1 && port <= 65535) s.ipPort = port;
+    NoteHeld(notes, "Settings", "IPPort", port, 1, 65535, s.ipPort);
     s.ethernet = ReadTriple(ini, "Ethernet", s.ethernet, notes);
     s.connectTimeout = ReadInRange(ini, "Ethernet", "ConnectTimeout", s.connectTimeout,
                                    kMinConnectTimeoutS, kMaxConnectTimeoutS, notes);
