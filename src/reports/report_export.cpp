@@ -1,5 +1,11 @@
 #include "reports/report_export.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "conversions/system_reason.h"
 #include "reports/report_blocks.h"
 #include "reports/report_template.h"
 
@@ -10,6 +16,29 @@ namespace {
 constexpr int kReportSheet = 1;
 constexpr int kDataSheet = 2;
 constexpr int kAuxiliarySheet = 3;
+
+// Why a file cannot be stored, in the system's words: the engine's own message is meant for
+// its developers ("SfxBaseModel::impl_store ... failed: 0x507"). Opening the file for writing
+// asks the system; a file that was not there is taken away again, one that was is left as is.
+std::string StoreFailureReason(const std::filesystem::path& path) {
+    std::error_code error;
+    const bool replaces = std::filesystem::exists(path, error);
+    const int fd = ::open(
+        path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | (replaces ? 0 : O_CREAT | O_EXCL), 0644);
+    if (fd < 0) return SystemReason(errno);
+    ::close(fd);
+    if (!replaces) ::unlink(path.c_str());
+    return "сбой LibreOffice Calc";
+}
+
+void StoreReport(Spreadsheet& book, const std::filesystem::path& path) {
+    try {
+        book.StoreCopy(path);
+    } catch (const std::exception&) {
+        throw SpreadsheetError("Невозможно сохранить отчет в файл " + path.string() + ": " +
+                               StoreFailureReason(path));
+    }
+}
 
 // The part after the template is opened; SpreadsheetError (or any other failure of the
 // engine) leaves it.
@@ -40,7 +69,7 @@ void FillWorkbook(Spreadsheet& book, const std::filesystem::path& templatePath,
     const ValueBlock block = BuildReportBlock(job, settings, [&] { observer.StepProgress(); });
     book.WriteBlock(kDataSheet, block);
     if (target.storeTo)
-        book.StoreCopy(*target.storeTo);
+        StoreReport(book, *target.storeTo);
     else
         book.MakeVisible();
 }

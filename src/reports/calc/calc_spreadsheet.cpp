@@ -15,14 +15,8 @@
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 #include <com/sun/star/util/XProtectable.hpp>
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
-#include <filesystem>
 
-#include "conversions/system_reason.h"
 #include "reports/calc/calc_connection.h"
 #include "reports/calc/calc_uno.h"
 
@@ -36,20 +30,6 @@ using css::uno::Reference;
 using css::uno::Sequence;
 using css::uno::UNO_QUERY;
 using css::uno::UNO_QUERY_THROW;
-
-// Why a file cannot be stored, in the system's words: the engine's own message is meant for
-// its developers ("SfxBaseModel::impl_store ... failed: 0x507"). Opening the file for writing
-// asks the system; a file that was not there is taken away again, one that was is left as is.
-std::string StoreFailureReason(const std::filesystem::path& path) {
-    std::error_code error;
-    const bool replaces = std::filesystem::exists(path, error);
-    const int fd = ::open(
-        path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | (replaces ? 0 : O_CREAT | O_EXCL), 0644);
-    if (fd < 0) return SystemReason(errno);
-    ::close(fd);
-    if (!replaces) ::unlink(path.c_str());
-    return "сбой LibreOffice Calc";
-}
 
 const char* StoreFilter(DocumentFormat format) {
     switch (format) {
@@ -189,16 +169,13 @@ public:
     void StoreCopy(const std::filesystem::path& path) override {
         const std::optional<DocumentFormat> format = DocumentFormatOf(path);
         if (!format) throw SpreadsheetError("Неизвестный формат файла " + path.string());
-        try {
+        Guarded([&] {
             const auto arguments = Properties(
                 {Property("FilterName", Any(rtl::OUString::createFromAscii(StoreFilter(*format)))),
                  Property("Overwrite", Any(true))});
             Reference<css::frame::XStorable>(document_, UNO_QUERY_THROW)
                 ->storeToURL(FileUrl(path), arguments);
-        } catch (const css::uno::Exception&) {
-            throw SpreadsheetError("Невозможно сохранить отчет в файл " + path.string() + ": " +
-                                   StoreFailureReason(path));
-        }
+        });
     }
 
 private:
