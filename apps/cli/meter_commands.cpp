@@ -73,11 +73,7 @@ JobResult RunJob(const ReadRequest& request, TerminalObserver& observer) {
 
 // An interrupted read keeps what it got: saved beside the full reads as "<name>.partial.<ext>".
 std::string SavePartial(const ReadRequest& request, const StatImage& image, std::ostream& err) {
-    const std::uint32_t serial =
-        ReadU32BE(image.timer.data() + TimerPlacesOf(image.model).serialNumber);
-    std::filesystem::path name = StatFileName(serial, LocalNow(), image.model);
-    name.replace_extension(".partial" + std::string(ModelExtension(image.model)));
-    const SaveResult saved = SaveNewStatFile(request.dataFolder / name, image);
+    const SaveResult saved = SavePartialImage(request.dataFolder, image, LocalNow());
     if (!saved) {
         err << LogLine(CannotCreateMessage(saved.path, saved.error)) << '\n';
         return {};

@@ -57,6 +57,15 @@ std::string StatFileName(std::uint32_t serial, const std::tm& time, Model model)
     return name + std::string(ModelExtension(model));
 }
 
+SaveResult SavePartialImage(const std::filesystem::path& dataFolder, const StatImage& image,
+                            const std::tm& time) {
+    const std::uint32_t serial =
+        ReadU32BE(image.timer.data() + TimerPlacesOf(image.model).serialNumber);
+    std::filesystem::path name = StatFileName(serial, time, image.model);
+    name.replace_extension(".partial" + std::string(ModelExtension(image.model)));
+    return SaveNewStatFile(dataFolder / name, image);
+}
+
 JobOutcome TReadThread::ReadMeter() {
     if (!Identify()) return outcome_;
     started_ = std::chrono::steady_clock::now();

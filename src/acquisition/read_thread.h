@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <ctime>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,6 +20,7 @@
 #include "acquisition/read_request.h"
 #include "link/tmod07.h"
 #include "stats/model.h"
+#include "stats/stat_file_save.h"
 
 namespace quorlex {
 
@@ -103,5 +105,10 @@ private:
 
 // "%.8d-%.4d-%.2d-%.2d@%.2d-%.2d" of the serial number and the time, plus ".Brena"/".Orla".
 std::string StatFileName(std::uint32_t serial, const std::tm& time, Model model);
+
+// What an interrupted or failed read got, kept beside the full reads under the name of a full
+// read with ".partial" before its extension (the serial number from the image's timer region).
+SaveResult SavePartialImage(const std::filesystem::path& dataFolder, const StatImage& image,
+                            const std::tm& time);
 
 }  // namespace quorlex

@@ -107,6 +107,21 @@ TEST_F(JobsTest, AReadOfMonthsOnlyOpensOnTheMonthlyRecords) {
     EXPECT_FALSE(ListRows(*stat).isEmpty());
 }
 
+void ReadWholeMemory(TMainFrm& window) {
+    AnswerModal<TSelectStatForm>([](TSelectStatForm& form) {
+        form.findChild<QRadioButton*>("RadioButtonAll")->click();
+        for (const char* box : {"CheckBoxH", "CheckBoxD", "CheckBoxM"})
+            form.findChild<QAbstractButton*>(box)->setChecked(true);
+        form.OKButtonClick();
+    });
+    window.TBReadClick();
+}
+
+// Past the timer region (32 blocks): the records are being read.
+bool ReadingFlash(const TMainFrm& window) {
+    return window.progressBar()->maximum() > 32 && window.progressBar()->value() > 0;
+}
+
 TEST_F(JobsTest, CancelledReadParametersStartNoJob) {
     auto window = StartMainWindow();
     AnswerModal<TSelectStatForm>([](TSelectStatForm& form) { form.reject(); });
@@ -119,14 +134,8 @@ TEST_F(JobsTest, StopEndsTheReadAndGivesTheCommandsBack) {
     SimulatedMeter meter(Brena(30), 1, 20);
     home.WriteSettings(meter.Settings(1));
     auto window = StartMainWindow();
-    AnswerModal<TSelectStatForm>([](TSelectStatForm& form) {
-        form.findChild<QRadioButton*>("RadioButtonAll")->click();
-        for (const char* box : {"CheckBoxH", "CheckBoxD", "CheckBoxM"})
-            form.findChild<QAbstractButton*>(box)->setChecked(true);
-        form.OKButtonClick();
-    });
-    window->TBReadClick();
-    ASSERT_TRUE(WaitFor([&] { return window->progressBar()->value() > 0; }, 20000));
+    ReadWholeMemory(*window);
+    ASSERT_TRUE(WaitFor([&] { return ReadingFlash(*window); }, 20000));
     EXPECT_TRUE(window->progressBar()->isVisible());
     EXPECT_FALSE(Action(*window, "NRead")->isEnabled());
     EXPECT_TRUE(Action(*window, "N9")->isEnabled());
@@ -134,6 +143,11 @@ TEST_F(JobsTest, StopEndsTheReadAndGivesTheCommandsBack) {
     Action(*window, "ToolButtonStop")->trigger();
     ASSERT_TRUE(WaitFor([&] { return JobOver(*window); }, 20000));
     EXPECT_TRUE(LogHas(*window, "Текущая операция прервана по желанию пользователя"));
+    // What was read is in "Data" too, not only in a window that closes without a question.
+    const QDir data(home.File("Data"));
+    const QStringList partial = data.entryList({"*.partial.Brena"}, QDir::Files);
+    ASSERT_EQ(partial.size(), 1);
+    EXPECT_TRUE(LogHas(*window, "Прочитанные данные сохранены в файле " + data.filePath(partial[0])));
     EXPECT_TRUE(Action(*window, "NRead")->isEnabled());
     EXPECT_FALSE(Action(*window, "N9")->isEnabled());
     EXPECT_FALSE(window->progressBar()->isVisible());
@@ -144,6 +158,16 @@ TEST_F(JobsTest, StopEndsTheReadAndGivesTheCommandsBack) {
     ASSERT_TRUE(WaitFor([&] { return JobOver(*window); }, 30000));
     EXPECT_EQ(StatWindows(*window).size(), windows + 1);
     EXPECT_TRUE(LogHas(*window, "Чтение статистики успешно завершено"));
+}
+
+TEST_F(JobsTest, ClosingTheProgramDuringAReadKeepsWhatItGot) {
+    SimulatedMeter meter(Brena(30), 1, 20);
+    home.WriteSettings(meter.Settings(1));
+    auto window = StartMainWindow();
+    ReadWholeMemory(*window);
+    ASSERT_TRUE(WaitFor([&] { return ReadingFlash(*window); }, 20000));
+    window->close();
+    EXPECT_EQ(QDir(home.File("Data")).entryList({"*.partial.Brena"}, QDir::Files).size(), 1);
 }
 
 TEST_F(JobsTest, ASecondJobWaitsForTheFirst) {

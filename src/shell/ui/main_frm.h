@@ -163,6 +163,9 @@ private:
     QList<QMdiSubWindow*> CascadeWindows() const;
     // How far apart the windows of a cascade stand: the height of a title bar.
     int CascadeStep() const;
+    // What a read that did not end got goes to "Data" as well, with a line in the log: its
+    // window may be closed, and the program with it, without a question.
+    void KeepPartialRead(const StatImage& image);
     // caption "Статистика - " + the absolute path of a file shows the file's name, its folder
     // in the title bar's tip.
     TStatChildFrm* NewStatWindow(const QString& caption);

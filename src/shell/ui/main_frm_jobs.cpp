@@ -128,15 +128,25 @@ void TMainFrm::JobEnded(JobOutcome) { SetBusy(false); }
 
 void TMainFrm::DeliverStatistics(const std::uint8_t* buffer, Model model,
                                  const std::string& caption) {
-    // The file is in "Data" already; no window opens while the program closes.
+    StatImage image = StatImage::FromAcquisition(buffer, model);
+    // A full read's file is in "Data" already (its caption names it).
+    if (caption.empty()) KeepPartialRead(image);
+    // No window opens while the program closes.
     if (closing_) return;
     ++windowCounter_;
     TStatChildFrm* window =
         NewStatWindow(caption.empty() ? QStringLiteral("Статистика %1").arg(windowCounter_)
                                       : QString::fromStdString(caption));
-    window->Fill(StatImage::FromAcquisition(buffer, model));
+    window->Fill(std::move(image));
     // The job that delivers is the last one started: it runs until after this call.
     if (lastJob_) window->ShowDataType(OpeningDataType(lastJob_->request().selection));
+}
+
+void TMainFrm::KeepPartialRead(const StatImage& image) {
+    if (!lastJob_) return;
+    const SaveResult saved = SavePartialImage(lastJob_->request().dataFolder, image, LocalNow());
+    AddLogLine(saved ? "Прочитанные данные сохранены в файле " + saved.path
+                     : CannotCreateMessage(saved.path, saved.error));
 }
 
 void TMainFrm::DeliverCurrentReadings(const std::uint8_t* timer, Model model) {
