@@ -44,6 +44,8 @@ std::string SystemReason(int err) {
             return "адрес недоступен на этом компьютере";
         case ENOSPC:
             return "нет места на диске";
+        case EFBIG:
+            return "превышен допустимый размер файла";
         case EDQUOT:
             return "превышена дисковая квота";
         case EROFS:

@@ -5,6 +5,9 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
+#include <sys/resource.h>
+
+#include <csignal>
 #include <fstream>
 
 #include "fake_desktop.h"
@@ -106,8 +109,47 @@ TEST_F(LogWindowTest, UserSaveStillOpensWhenTheFolderCannotBeMade) {
     log.TBSaveClick();
     EXPECT_EQ(desktop.savePresets.size(), 1);
     ASSERT_EQ(desktop.messages.size(), 1u);
-    EXPECT_EQ(desktop.messages[0].text, "Невозможно создать файл " + home.File("logs/x.log"));
+    EXPECT_EQ(desktop.messages[0].text, "Невозможно создать файл " + home.File("logs/x.log") +
+                                            ": часть пути не является папкой");
     EXPECT_EQ(log.Lines().size(), 1);
+}
+
+// Files of this process may not grow beyond a size while it lives (a size limit stands in for
+// a full disc).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, saved_.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+};
+
+TEST_F(LogWindowTest, AUserSaveOnAFullDiscKeepsTheFileItWouldReplace) {
+    for (int i = 0; i < 200; ++i) log.AddLine(QString("строка %1").arg(i));
+    const QString path = home.File("old.log");
+    std::ofstream(path.toStdString()) << "OLDLOG-keep";
+    desktop.saveNames.push_back(path);
+    {
+        const FileSizeLimit limit(1024);
+        log.TBSaveClick();
+    }
+    EXPECT_EQ(ReadText(path), "OLDLOG-keep");
+    ASSERT_EQ(desktop.messages.size(), 1u);
+    EXPECT_EQ(desktop.messages[0].text,
+              "Невозможно создать файл " + path + ": превышен допустимый размер файла");
+    EXPECT_EQ(QDir(home.File("")).entryList({"*.log*"}, QDir::Files), QStringList{"old.log"});
 }
 
 TEST_F(LogWindowTest, ClearRemovesEveryLine) {

@@ -33,6 +33,7 @@ TEST(SystemReason, ReasonsMetInTheFieldAreRussian) {
         {ETIMEDOUT, "время ожидания истекло"},
         {EADDRINUSE, "адрес уже используется"},
         {ENOSPC, "нет места на диске"},
+        {EFBIG, "превышен допустимый размер файла"},
         {EROFS, "диск доступен только для чтения"},
         {EIO, "ошибка ввода-вывода"},
     };

@@ -4,9 +4,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QPlainTextEdit>
-#include <QSaveFile>
 #include <QScrollBar>
-#include <QTextStream>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -93,13 +91,11 @@ void TLogChildForm::AddLine(const QString& text) {
 
 void TLogChildForm::AddRawLine(const QString& text) { Append(MessageLines(text)); }
 
-bool TLogChildForm::SaveTo(const QString& path) const {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) return false;
-    QTextStream out(&file);
-    for (const QString& line : lines_) out << line << '\n';
-    out.flush();
-    return file.commit();
+SaveResult TLogChildForm::SaveTo(const QString& path) const {
+    QByteArray text;
+    for (const QString& line : lines_) text += line.toUtf8() + '\n';
+    return SaveFileWhole(QFile::encodeName(path).toStdString(),
+                         std::string_view(text.constData(), std::size_t(text.size())));
 }
 
 QString TLogChildForm::AutoSave(const QDateTime& now) const {
@@ -116,9 +112,10 @@ void TLogChildForm::TBSaveClick() {
     const QString path = Desktop().SaveFileName(
         this, QString(), preset, QStringLiteral("Файлы протоколов (*.log)"), QStringLiteral("log"));
     if (path.isEmpty()) return;
-    if (!SaveTo(path))
-        Desktop().Message(this, MessageKind::Error,
-                          QStringLiteral("Невозможно создать файл ") + path);
+    if (const SaveResult saved = SaveTo(path); !saved)
+        Desktop().Message(
+            this, MessageKind::Error,
+            QString::fromStdString(CannotCreateMessage(path.toStdString(), saved.error)));
 }
 
 void TLogChildForm::TBClearClick() {

@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <filesystem>
 
+#include "stats/stat_file_save.h"
+
 class QPlainTextEdit;
 class QToolBar;
 
@@ -27,8 +29,9 @@ public:
     void AddRawLine(const QString& text);
     const QStringList& Lines() const { return lines_; }
 
-    // Writes every line to the file, replacing it; false when it cannot be written.
-    bool SaveTo(const QString& path) const;
+    // Writes every line to the file, replacing it whole or not at all (a full disc leaves the
+    // file it would replace as it was).
+    SaveResult SaveTo(const QString& path) const;
     // At program end: into the log folder under the automatic name of this minute; failures
     // are swallowed so that the shut-down goes on. Returns the file written, empty on failure.
     QString AutoSave(const QDateTime& now = QDateTime::currentDateTime()) const;
