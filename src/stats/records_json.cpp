@@ -1,5 +1,6 @@
 #include "stats/records_json.h"
 
+#include <limits>
 #include <sstream>
 #include <string_view>
 #include <utility>
@@ -21,8 +22,26 @@ const char* DataTypeName(DataType type) {
     return "daily";
 }
 
+namespace {
+
+template <std::size_t N>
+constexpr std::array<double, N> UnknownValues() {
+    std::array<double, N> values{};
+    for (double& value : values) value = std::numeric_limits<double>::quiet_NaN();
+    return values;
+}
+
+}  // namespace
+
 void WriteRecordJson(JsonWriter& json, const RecordRow& row) {
     const DecodedValues& v = row.values;
+    // The first record of an area has no record before it to count from: its increments are
+    // unknown (null), not its totals over again.
+    static constexpr auto kUnknownChannels = UnknownValues<4>();
+    static constexpr auto kUnknownTimes = UnknownValues<kTimeCounters>();
+    const auto increments = [&row](const std::array<double, 4>& values) {
+        return row.hasPrevious ? &values : &kUnknownChannels;
+    };
     json.Text("{\"pos\":");
     json.Integer(row.position);
     json.Text(",\"offset\":");
@@ -35,9 +54,9 @@ void WriteRecordJson(JsonWriter& json, const RecordRow& row) {
     WriteHexByte(text + 19, row.stamp[0]);
     json.Text({text, sizeof text - 1});
     const std::pair<std::string_view, const std::array<double, 4>*> channels[] = {
-        {",\"heat\":", &v.heat},     {",\"heatInc\":", &v.heatInc},
-        {",\"mass\":", &v.mass},     {",\"massInc\":", &v.massInc},
-        {",\"volume\":", &v.volume}, {",\"volumeInc\":", &v.volumeInc},
+        {",\"heat\":", &v.heat},     {",\"heatInc\":", increments(v.heatInc)},
+        {",\"mass\":", &v.mass},     {",\"massInc\":", increments(v.massInc)},
+        {",\"volume\":", &v.volume}, {",\"volumeInc\":", increments(v.volumeInc)},
         {",\"temp\":", &v.temp},     {",\"press\":", &v.press}};
     for (const auto& [name, values] : channels) {
         json.Text(name);
@@ -46,7 +65,7 @@ void WriteRecordJson(JsonWriter& json, const RecordRow& row) {
     json.Text(",\"timeTotal\":");
     json.Array(v.timeTotal);
     json.Text(",\"timeInc\":");
-    json.Array(v.timeInc);
+    json.Array(row.hasPrevious ? v.timeInc : kUnknownTimes);
     json.Text(",\"flags\":");
     json.String(v.flagsText);
     json.Text("}");

@@ -97,8 +97,15 @@ TEST(CliOnFixtures, RecordsChainTheirIncrements) {
         const std::string& line = records[i];
         EXPECT_NE(line.find("{\"pos\":" + std::to_string(1536 + i) + ","), std::string::npos);
         for (const char* name : {"heat", "mass", "volume"}) {
+            // The area's first record has nothing to count its increments from.
+            if (i == 0) {
+                EXPECT_NE(line.find("\"" + std::string(name) + "Inc\":[null,null,null,null]"),
+                          std::string::npos)
+                    << line;
+                continue;
+            }
             const auto total = Numbers(line, name), inc = Numbers(line, std::string(name) + "Inc");
-            const auto before = i > 0 ? Numbers(records[i - 1], name) : std::vector<double>(4, 0);
+            const auto before = Numbers(records[i - 1], name);
             ASSERT_EQ(total.size(), 4u);
             for (int k = 0; k < 4; ++k) EXPECT_DOUBLE_EQ(inc[k], total[k] - before[k]) << line;
         }

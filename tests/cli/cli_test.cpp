@@ -70,10 +70,12 @@ TEST(Cli, RecordsOfADailyAreaAsJsonLines) {
     EXPECT_EQ(run.code, 0);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out,
+              // The area's first record has nothing to count its increments from.
               "{\"pos\":864,\"offset\":332160,\"stamp\":\"01.03.08 00\",\"heat\":[10,0,0,0],"
-              "\"heatInc\":[10,0,0,0],\"mass\":[200,0,0,0],\"massInc\":[200,0,0,0],"
-              "\"volume\":[123.55,0,0,0],\"volumeInc\":[123.55,0,0,0],\"temp\":[70.25,0,0,0],"
-              "\"press\":[0,0,0,0],\"timeTotal\":[1,24,0,0,0,0],\"timeInc\":[1,24,0,0,0,0],"
+              "\"heatInc\":[null,null,null,null],\"mass\":[200,0,0,0],"
+              "\"massInc\":[null,null,null,null],\"volume\":[123.55,0,0,0],"
+              "\"volumeInc\":[null,null,null,null],\"temp\":[70.25,0,0,0],\"press\":[0,0,0,0],"
+              "\"timeTotal\":[1,24,0,0,0,0],\"timeInc\":[null,null,null,null,null,null],"
               "\"flags\":\"000000000000\"}\n"
               "{\"pos\":865,\"offset\":331776,\"stamp\":\"02.03.08 05\",\"heat\":[20,0,0,0],"
               "\"heatInc\":[10,0,0,0],\"mass\":[210,0,0,0],\"massInc\":[10,0,0,0],"
@@ -111,12 +113,14 @@ TEST(Cli, RecordsOfAnInactiveSystemAreAllZero) {
                                     "3", "--area", "daily", "--old-brena"});
     EXPECT_EQ(run.code, 0);
     const std::string zero4 = "[0,0,0,0]", zero6 = "[0,0,0,0,0,0]";
-    EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1),
-              "{\"pos\":864,\"offset\":332160,\"stamp\":\"01.03.08 00\",\"heat\":" + zero4 +
+    const std::vector<std::string> lines = testing::SplitLines(run.out);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1],
+              "{\"pos\":865,\"offset\":331776,\"stamp\":\"02.03.08 05\",\"heat\":" + zero4 +
                   ",\"heatInc\":" + zero4 + ",\"mass\":" + zero4 + ",\"massInc\":" + zero4 +
                   ",\"volume\":" + zero4 + ",\"volumeInc\":" + zero4 + ",\"temp\":" + zero4 +
                   ",\"press\":" + zero4 + ",\"timeTotal\":" + zero6 + ",\"timeInc\":" + zero6 +
-                  ",\"flags\":\"000000000000\"}\n");
+                  ",\"flags\":\"000000000000\"}");
 }
 
 TEST(Cli, RecordsSkipInvalidEntriesAndPrintDamagedFloatsAsNull) {
