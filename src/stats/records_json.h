@@ -14,7 +14,8 @@ class JsonWriter;
 // {"pos":P,"offset":O,"stamp":"DD.MM.YY HH","heat":[4],"heatInc":[4],"mass":[4],
 // "massInc":[4],"volume":[4],"volumeInc":[4],"temp":[4],"press":[4],"timeTotal":[6],
 // "timeInc":[6],"flags":"…"}: the stamp is the record stamp's bytes as two hexadecimal digits
-// each; numbers the shortest text that reads back to the same value, null when damaged.
+// each; numbers the shortest text that reads back to the same value, null when damaged and for
+// the increments of an area's first record.
 void WriteRecordJson(JsonWriter& json, const RecordRow& row);
 std::string RecordJson(const RecordRow& row);
 
