@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <initializer_list>
 #include <span>
 
@@ -45,15 +47,38 @@ void SyncFolder(const fs::path& path) {
     ::close(fd);
 }
 
-// The blocks in a hidden temporary file beside path, flushed; its name, or the errno.
+// The permissions a program's new file gets: all may read and write it, but for what the
+// process's file mode mask takes away (read from the kernel: setting the mask to learn it
+// would race with other threads).
+mode_t NewFileMode() {
+    mode_t mask = 022;
+    if (FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[128];
+        while (std::fgets(line, sizeof line, status))
+            if (unsigned value = 0; std::sscanf(line, "Umask: %o", &value) == 1) mask = value;
+        std::fclose(status);
+    }
+    return 0666 & ~mask;
+}
+
+// A file that is replaced keeps its permissions; a new one gets those of a new file.
+mode_t ModeFor(const fs::path& path) {
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
+        return existing.st_mode & 07777;
+    return NewFileMode();
+}
+
+// The blocks in a hidden temporary file beside path, with the permissions of mode, flushed;
+// its name, or the errno.
 int WriteTemporary(const fs::path& path, std::initializer_list<std::span<const std::uint8_t>> blocks,
-                   std::string& temporary) {
+                   mode_t mode, std::string& temporary) {
     fs::path pattern = path;
     pattern.replace_filename("." + path.filename().string() + ".XXXXXX");
     temporary = pattern.string();
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) return errno;
-    int error = 0;
+    int error = ::fchmod(fd, mode) == 0 ? 0 : errno;
     for (const auto& block : blocks)
         if (error == 0) error = WriteAll(fd, block.data(), block.size());
     if (error == 0 && ::fsync(fd) != 0) error = errno;
@@ -77,7 +102,7 @@ int TakeFreeName(const std::string& temporary, const fs::path& name) {
 SaveResult Replace(const fs::path& path,
                    std::initializer_list<std::span<const std::uint8_t>> blocks) {
     std::string temporary;
-    if (const int error = WriteTemporary(path, blocks, temporary); error != 0)
+    if (const int error = WriteTemporary(path, blocks, ModeFor(path), temporary); error != 0)
         return {path.string(), error};
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
         const int error = errno;
@@ -108,7 +133,7 @@ SaveResult SaveNewStatFile(const fs::path& path, const StatImage& image) {
     std::string temporary;
     const auto blocks = {std::span<const std::uint8_t>(image.flash.data(), kFlashSize),
                          std::span<const std::uint8_t>(image.timer.data(), kTimerSize)};
-    if (const int error = WriteTemporary(path, blocks, temporary); error != 0)
+    if (const int error = WriteTemporary(path, blocks, NewFileMode(), temporary); error != 0)
         return {path.string(), error};
     int error = EEXIST;
     fs::path name;

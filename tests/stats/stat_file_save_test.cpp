@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -64,6 +65,29 @@ TEST(SaveStatFile, ReplacesWhatTheNameHeld) {
     ASSERT_TRUE(LoadStatFile(name.string(), back).ok());
     EXPECT_EQ(back.flash[0], 2);
     EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"copy.Orla"});
+}
+
+fs::perms PermissionsOf(const fs::path& file) {
+    return fs::status(file).permissions() & fs::perms::mask;
+}
+
+// Files the program writes can be read by others as the file mode mask allows, as any other
+// program's; a file that is replaced keeps the permissions it had.
+TEST(SaveStatFile, PermissionsFollowTheMaskOrTheReplacedFile) {
+    TempDir dir;
+    const mode_t previous = ::umask(027);
+    const fs::path read = dir.path() / "read.Brena", saved = dir.path() / "saved.Orla";
+    ASSERT_TRUE(SaveNewStatFile(read, Marked(1)));
+    ASSERT_TRUE(SaveStatFile(saved, Marked(1)));
+    ::umask(previous);
+    for (const fs::path& file : {read, saved})
+        EXPECT_EQ(PermissionsOf(file), fs::perms(0640)) << file;
+
+    fs::permissions(saved, fs::perms(0604));
+    ASSERT_TRUE(SaveStatFile(saved, Marked(2)));
+    ASSERT_TRUE(SaveFileWhole(dir.path() / "export.csv", "a;b\r\n"));
+    EXPECT_EQ(PermissionsOf(saved), fs::perms(0604));
+    EXPECT_EQ(PermissionsOf(dir.path() / "export.csv"), fs::perms(0666) & ~fs::perms(previous));
 }
 
 // A folder that is missing or is a file: the system's reason, and nothing left behind.
