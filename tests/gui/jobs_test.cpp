@@ -107,19 +107,22 @@ TEST_F(JobsTest, AReadOfMonthsOnlyOpensOnTheMonthlyRecords) {
     EXPECT_FALSE(ListRows(*stat).isEmpty());
 }
 
-void ReadWholeMemory(TMainFrm& window) {
+// The program reading the meter's whole memory on its slow line, past the timer region (32
+// blocks): the records are being read.
+std::unique_ptr<TMainFrm> WholeReadUnderWay(const SimulatedMeter& meter, const ProgramHome& home) {
+    home.WriteSettings(meter.Settings(1));
+    auto window = StartMainWindow();
     AnswerModal<TSelectStatForm>([](TSelectStatForm& form) {
         form.findChild<QRadioButton*>("RadioButtonAll")->click();
         for (const char* box : {"CheckBoxH", "CheckBoxD", "CheckBoxM"})
             form.findChild<QAbstractButton*>(box)->setChecked(true);
         form.OKButtonClick();
     });
-    window.TBReadClick();
-}
-
-// Past the timer region (32 blocks): the records are being read.
-bool ReadingFlash(const TMainFrm& window) {
-    return window.progressBar()->maximum() > 32 && window.progressBar()->value() > 0;
+    window->TBReadClick();
+    EXPECT_TRUE(WaitFor(
+        [&] { return window->progressBar()->maximum() > 32 && window->progressBar()->value() > 0; },
+        20000));
+    return window;
 }
 
 TEST_F(JobsTest, CancelledReadParametersStartNoJob) {
@@ -132,10 +135,7 @@ TEST_F(JobsTest, CancelledReadParametersStartNoJob) {
 TEST_F(JobsTest, StopEndsTheReadAndGivesTheCommandsBack) {
     // A slow line, so that the whole-memory read is still running when stop is pressed.
     SimulatedMeter meter(Brena(30), 1, 20);
-    home.WriteSettings(meter.Settings(1));
-    auto window = StartMainWindow();
-    ReadWholeMemory(*window);
-    ASSERT_TRUE(WaitFor([&] { return ReadingFlash(*window); }, 20000));
+    const auto window = WholeReadUnderWay(meter, home);
     EXPECT_TRUE(window->progressBar()->isVisible());
     EXPECT_FALSE(Action(*window, "NRead")->isEnabled());
     EXPECT_TRUE(Action(*window, "N9")->isEnabled());
@@ -162,10 +162,7 @@ TEST_F(JobsTest, StopEndsTheReadAndGivesTheCommandsBack) {
 
 TEST_F(JobsTest, ClosingTheProgramDuringAReadKeepsWhatItGot) {
     SimulatedMeter meter(Brena(30), 1, 20);
-    home.WriteSettings(meter.Settings(1));
-    auto window = StartMainWindow();
-    ReadWholeMemory(*window);
-    ASSERT_TRUE(WaitFor([&] { return ReadingFlash(*window); }, 20000));
+    const auto window = WholeReadUnderWay(meter, home);
     window->close();
     EXPECT_EQ(QDir(home.File("Data")).entryList({"*.partial.Brena"}, QDir::Files).size(), 1);
 }
