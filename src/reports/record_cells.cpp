@@ -1,6 +1,4 @@
 // The cells of one decoded record in its row, the same in every report.
-#include <limits>
-
 #include "reports/report_parts.h"
 
 namespace quorlex {
@@ -25,11 +23,7 @@ void WriteBalance(ValueBlock& block, int row, std::string_view first, std::strin
 DecodedValues ReportRecord(const ReportJob& job, int position) {
     DecodedValues v = DecodeRecord(job.image(), job.devInfo(), job.recordIndex(), position,
                                    job.system, job.areaBase);
-    if (position == job.areaBase) {
-        constexpr double kUnknown = std::numeric_limits<double>::quiet_NaN();
-        for (auto* increments : {&v.heatInc, &v.massInc, &v.volumeInc}) increments->fill(kUnknown);
-        v.timeInc.fill(kUnknown);
-    }
+    if (position == job.areaBase) ForgetIncrements(v);
     return v;
 }
 

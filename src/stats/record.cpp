@@ -1,5 +1,6 @@
 #include "stats/record.h"
 
+#include <limits>
 #include <optional>
 
 #include "stats/memory_reader.h"
@@ -190,6 +191,13 @@ DecodedValues DecodeRecord(const StatImage& image, const DevInfo& info, const Re
     else
         DecodeBrena(image, sys, pair, system, areaBase, v);
     return v;
+}
+
+void ForgetIncrements(DecodedValues& values) {
+    constexpr double kUnknown = std::numeric_limits<double>::quiet_NaN();
+    for (auto* increments : {&values.heatInc, &values.massInc, &values.volumeInc})
+        increments->fill(kUnknown);
+    values.timeInc.fill(kUnknown);
 }
 
 }  // namespace quorlex

@@ -35,6 +35,10 @@ struct DecodedValues {
     std::string flagsText = "000000000000";
 };
 
+// An area's first record has no record before it to count from, and decoding gives its totals
+// as its increments: the exports and reports make them unknown (NaN) instead.
+void ForgetIncrements(DecodedValues& values);
+
 // The 8-bit sum of the record's bytes; 0 for a record outside the flash region.
 std::uint8_t RecordSum(const StatImage& image, std::size_t offset);
 // The checksum rule: the 8-bit sum of the record is 0x00 (Vesko-Brena) or 0xFF (Vesko-Orla).

@@ -1,6 +1,6 @@
 #include "stats/records_json.h"
 
-#include <limits>
+#include <optional>
 #include <sstream>
 #include <string_view>
 #include <utility>
@@ -22,26 +22,11 @@ const char* DataTypeName(DataType type) {
     return "daily";
 }
 
-namespace {
-
-template <std::size_t N>
-constexpr std::array<double, N> UnknownValues() {
-    std::array<double, N> values{};
-    for (double& value : values) value = std::numeric_limits<double>::quiet_NaN();
-    return values;
-}
-
-}  // namespace
-
 void WriteRecordJson(JsonWriter& json, const RecordRow& row) {
-    const DecodedValues& v = row.values;
-    // The first record of an area has no record before it to count from: its increments are
-    // unknown (null), not its totals over again.
-    static constexpr auto kUnknownChannels = UnknownValues<4>();
-    static constexpr auto kUnknownTimes = UnknownValues<kTimeCounters>();
-    const auto increments = [&row](const std::array<double, 4>& values) {
-        return row.hasPrevious ? &values : &kUnknownChannels;
-    };
+    // The first record of an area: its increments are unknown (null).
+    std::optional<DecodedValues> first;
+    if (!row.hasPrevious) ForgetIncrements(first.emplace(row.values));
+    const DecodedValues& v = first ? *first : row.values;
     json.Text("{\"pos\":");
     json.Integer(row.position);
     json.Text(",\"offset\":");
@@ -54,9 +39,9 @@ void WriteRecordJson(JsonWriter& json, const RecordRow& row) {
     WriteHexByte(text + 19, row.stamp[0]);
     json.Text({text, sizeof text - 1});
     const std::pair<std::string_view, const std::array<double, 4>*> channels[] = {
-        {",\"heat\":", &v.heat},     {",\"heatInc\":", increments(v.heatInc)},
-        {",\"mass\":", &v.mass},     {",\"massInc\":", increments(v.massInc)},
-        {",\"volume\":", &v.volume}, {",\"volumeInc\":", increments(v.volumeInc)},
+        {",\"heat\":", &v.heat},     {",\"heatInc\":", &v.heatInc},
+        {",\"mass\":", &v.mass},     {",\"massInc\":", &v.massInc},
+        {",\"volume\":", &v.volume}, {",\"volumeInc\":", &v.volumeInc},
         {",\"temp\":", &v.temp},     {",\"press\":", &v.press}};
     for (const auto& [name, values] : channels) {
         json.Text(name);
@@ -65,7 +50,7 @@ void WriteRecordJson(JsonWriter& json, const RecordRow& row) {
     json.Text(",\"timeTotal\":");
     json.Array(v.timeTotal);
     json.Text(",\"timeInc\":");
-    json.Array(row.hasPrevious ? v.timeInc : kUnknownTimes);
+    json.Array(v.timeInc);
     json.Text(",\"flags\":");
     json.String(v.flagsText);
     json.Text("}");
