@@ -20,7 +20,8 @@ constexpr const char* kOrlaNames[kOrlaTypeNames] = {
     "Р-Подача",     "Зарезервировано", "Открытая система", "ГВС с циркуляцией",
     "Источник"};
 
-constexpr int kBaudRates[6] = {9600, 19200, 28800, 38400, 57600, 115200};
+constexpr int kBaudRateCount = 6;
+constexpr int kBaudRates[kBaudRateCount] = {9600, 19200, 28800, 38400, 57600, 115200};
 
 // Keys held in one byte take the value modulo 256.
 std::uint8_t Byte(int value) { return static_cast<std::uint8_t>(value); }
@@ -105,7 +106,11 @@ AppSettings ReadAppSettings(const IniFile& ini, SettingsNotes* notes) {
     const int comPort = ini.ReadInteger("Settings", "ComPort", s.comPort);
     s.comPort = Byte(comPort);
     NoteHeld(notes, "Settings", "ComPort", comPort, 0, 255, s.comPort);
-    s.baudRate = Byte(ini.ReadInteger("Settings", "BaudRate", s.baudRate));
+    const int baudRate = ini.ReadInteger("Settings", "BaudRate", s.baudRate);
+    s.baudRate = Byte(baudRate);
+    // An index that names no speed of the table opens the line at the first one (9600).
+    NoteHeld(notes, "Settings", "BaudRate", baudRate, 0, kBaudRateCount,
+             s.baudRate <= kBaudRateCount ? s.baudRate : 1);
     s.netAddress = ReadInRange(ini, "Settings", "NetAddress", s.netAddress, 0, 127, notes);
     s.abonent = ini.ReadString("Reports", "Abonent", s.abonent);
     s.address = ini.ReadString("Reports", "Address", s.address);
@@ -234,7 +239,9 @@ DelayTriple LinkDelays(const AppSettings& settings, LinkType link) {
     return settings.serial;
 }
 
-int BaudRateOf(int index) { return index >= 1 && index <= 6 ? kBaudRates[index - 1] : 9600; }
+int BaudRateOf(int index) {
+    return index >= 1 && index <= kBaudRateCount ? kBaudRates[index - 1] : kBaudRates[0];
+}
 
 std::vector<std::string> SystemTypeNames(const AppSettings& settings, Model model) {
     if (model == Model::Orla) return {settings.orlaNames.begin(), settings.orlaNames.end()};

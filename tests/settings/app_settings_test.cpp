@@ -75,23 +75,25 @@ TEST_F(AppSettingsTest, ValuesHeldInRangeAreNoted) {
 // The link's own keys: what a wrong value turns into is said as well.
 TEST_F(AppSettingsTest, LinkValuesOutOfRangeAreNoted) {
     WriteRaw(folder_ / "Quorlex.ini",
-             "[Settings]\nComPort=-3\nNetAddress=257\nConnectMode=9\nIPPort=108773\n");
+             "[Settings]\nComPort=-3\nBaudRate=9\nNetAddress=257\nConnectMode=9\nIPPort=108773\n");
     SettingsNotes notes;
     const AppSettings s = ReadAppSettings(IniFile(folder_ / "Quorlex.ini"), &notes);
     EXPECT_EQ(s.comPort, 253);  // held in one byte
+    EXPECT_EQ(BaudRateOf(s.baudRate), 9600);
     EXPECT_EQ(s.netAddress, 127);
     EXPECT_EQ(s.connectMode, LinkType::Serial);
     EXPECT_EQ(s.ipPort, 10001);
     EXPECT_EQ(notes,
               (SettingsNotes{
                   "Значение [Settings] ComPort=-3 вне пределов 0..255, используется 253",
+                  "Значение [Settings] BaudRate=9 вне пределов 0..6, используется 1",
                   "Значение [Settings] NetAddress=257 вне пределов 0..127, используется 127",
                   "Значение [Settings] ConnectMode=9 вне пределов 0..2, используется 0",
                   "Значение [Settings] IPPort=108773 вне пределов 1..65535, используется 10001"}));
 
     notes.clear();
     WriteRaw(folder_ / "Quorlex.ini",
-             "[Settings]\nComPort=3\nNetAddress=12\nConnectMode=2\nIPPort=4001\n");
+             "[Settings]\nComPort=3\nBaudRate=6\nNetAddress=12\nConnectMode=2\nIPPort=4001\n");
     ReadAppSettings(IniFile(folder_ / "Quorlex.ini"), &notes);
     EXPECT_TRUE(notes.empty());
 }
