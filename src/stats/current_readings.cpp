@@ -65,8 +65,10 @@ using Cells = std::vector<std::vector<std::string>>;
 void FillBrenaSystem(const Timer& t, const SystemInfo& system, int column, Cells& cells) {
     namespace at = brena_timer;
     for (int k = 0; k < 3; ++k) {
+        // A mask bit past the meter's six flow channels has no current values: its offsets
+        // would read the totals of other channels.
         const int c = system.flowChannels[k];
-        if (c == 0) continue;
+        if (c < 1 || c > at::kFlowChannels) continue;
         const std::size_t j = std::size_t(c - 1);
         const std::uint8_t scale = t.byte(at::kScaleCode + j);
         const double volumeDivisor = VolumeDivisor(scale);

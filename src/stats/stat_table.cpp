@@ -95,7 +95,8 @@ std::vector<std::string> OrlaRow(const SlotPair& r, int s, std::uint8_t sum,
     for (std::size_t i = 0; i < 3; ++i) row.push_back(Value(r.i16(kTemp + 6 * k + 2 * i) / 100.0f));
     for (std::size_t i = 0; i < 3; ++i) row.push_back(Value(r.byte(kPress + 3 * k + i) / 100.0f));
     const float flowSetting = ReadF32BE(image.timer.data() + orla_timer::kFlowSetting + 4 * k);
-    row.push_back(Value(r.u16(kRawFlow + 2 * k) * flowSetting / 1000.0f));
+    // In double, so that the value is rounded to single precision once, when it is shown.
+    row.push_back(Value(r.u16(kRawFlow + 2 * k) * double(flowSetting) / 1000.0));
     row.push_back(r.elapsed(kOperatingTime));
     for (const std::size_t counter : kSystemTimes) row.push_back(r.elapsed(counter + 4 * k));
     row.push_back(Hex("%.4X  %.2X", r.u16(kErrorWord + 2 * k), r.byte(kErrorByte + k)));

@@ -79,6 +79,25 @@ TEST(CurrentReadings, VeskoBrenaFlowMeterShowsNoHeatAndProgrammedChannels) {
     EXPECT_EQ(r.cells[kP1][1], "0.30");
 }
 
+TEST(CurrentReadings, VeskoBrenaFlowMaskBitsPastTheSixChannelsShowNothing) {
+    Timer t = BrenaTimer(4);
+    t.bytes[7] = 0x02 | 0x40 | 0x80;  // flow channels 2, 7 and 8
+    t.bytes[0] = 2;
+    t.bytes[2] = 4;
+    t.bytes[8] = 0x80;                 // system 2: flow channel 8 alone
+    // The bytes where channels 7 and 8 would keep their totals and flow rates belong to
+    // other fields.
+    t.u32(840 + 4 * 6, 0x3F800000);
+    t.u32(792 + 4 * 7, 777);
+    t.f32(672 + 4 * 6, 9.5f);
+    t.u32(888 + 4 * 7, 1163);
+    const CurrentReadings r = DecodeCurrentReadings(t.bytes.data(), Model::Brena, kBrenaNames);
+    EXPECT_EQ(r.cells[kV1][1], "123.450");
+    for (const int row : {kM2, kM3, kG2, kG3, kV2, kV3}) EXPECT_EQ(r.cells[row][1], "---") << row;
+    for (const int row : {kHeat, kM1, kG1, kV1}) EXPECT_EQ(r.cells[row][2], "---") << row;
+    EXPECT_EQ(r.cells[kType][2], "Открытая система");
+}
+
 TEST(CurrentReadings, VeskoOrlaByTypeCounts) {
     Timer t;
     t.bytes[0] = 2;

@@ -150,6 +150,17 @@ TEST(StatTable, OrlaValuesOfTheIndex) {
     EXPECT_EQ(row[20], "0");  // a good record
 }
 
+// 1716 × 2.4 ÷ 1000 is 4.1184: worked out in single precision step by step it drifts to
+// 4.118401 in the last shown digit.
+TEST(StatTable, OrlaFlowRateIsRoundedToSingleOnlyAtTheEnd) {
+    StatImage image = EmptyImage(Model::Orla);
+    WriteF32BE(image.timer.data() + 204, 2.4f);  // flow setting of channel 1
+    testing::PutRecord(image, 0, {10, 31, 10, 8});
+    WriteU16BE(RecordAt(image, 0) + 0xEC, 1716);
+    testing::Seal(image, 0);
+    EXPECT_EQ(StatTable(image, Area::Hourly, 1).cells[1][11], "4.118400");
+}
+
 TEST(StatTable, IndexesOfEachModel) {
     EXPECT_EQ(StatTableIndexCount(Model::Brena), 6);
     EXPECT_EQ(StatTableIndexCount(Model::None), 6);
