@@ -9,6 +9,7 @@
 #include "image_file.h"
 #include "link_args.h"
 #include "options.h"
+#include "reports/calc_location.h"
 #include "reports/report_blocks.h"
 #include "reports/report_export.h"
 #include "shell/program_folders.h"
@@ -177,7 +178,14 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     const auto prepared = Prepare(*options, err, code);
     if (!prepared) return code;
 
-    const auto engine = LoadCalcStarter({DefaultCalcLocation(), /*headless=*/true}, err);
+    // As the windows do before they offer reports: without the engine or its bridge there is
+    // nothing to start, and what is missing is the reason.
+    const CalcLocation location = DefaultCalcLocation();
+    if (const auto missing = MissingCalcPart(location)) {
+        err << "Создание отчета невозможно (не найден Microsoft Excel)\n" << *missing << '\n';
+        return kReportError;
+    }
+    const auto engine = LoadCalcStarter({location, /*headless=*/true}, err);
     if (!engine) return kReportError;
     ErrorStreamObserver observer(err);
     const ReportTarget target{LocateProgramFolders().templates, path};

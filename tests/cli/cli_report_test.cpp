@@ -8,6 +8,7 @@
 
 #include "cli_runner.h"
 #include "fixtures/fixture_builder.h"
+#include "reports/calc_location.h"
 
 namespace quorlex {
 namespace {
@@ -193,13 +194,23 @@ TEST_F(CliReportTest, WithoutItsTemplateTheReportOnlySaysSo) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("daily.xlsx")));
 }
 
+// An engine folder whose every part is the installed engine's but for soffice, which is the
+// given script.
+std::filesystem::path EngineWithProgram(const TempDir& dir, const std::string& script) {
+    const std::filesystem::path office = dir.path() / "office";
+    std::filesystem::create_directory(office);
+    for (const auto& part : std::filesystem::directory_iterator(DefaultCalcLocation().program))
+        if (part.path().filename() != "soffice")
+            std::filesystem::create_symlink(part.path(), office / part.path().filename());
+    std::ofstream((office / "soffice").string()) << script;
+    std::filesystem::permissions(office / "soffice", std::filesystem::perms::owner_all);
+    return office;
+}
+
 TEST_F(CliReportTest, AnEngineThatFailsToStartIsReportedByTheCommand) {
     // The engine's module reports the failure by an exception, which the command (linked with
     // a runtime of its own) catches.
-    const std::filesystem::path office = dir.path() / "office";
-    std::filesystem::create_directory(office);
-    std::ofstream((office / "soffice").string()) << "#!/bin/sh\nexit 3\n";
-    std::filesystem::permissions(office / "soffice", std::filesystem::perms::owner_all);
+    const std::filesystem::path office = EngineWithProgram(dir, "#!/bin/sh\nexit 3\n");
     ::setenv("QUORLEX_OFFICE_PROGRAM", office.c_str(), 1);
     const CliRun run = Run({"report", "--type", "daily", "--system", "1", "--from", "01.03.08",
                             "--to", "02.03.08", "--out", dir.file("daily.xlsx")});
@@ -207,6 +218,23 @@ TEST_F(CliReportTest, AnEngineThatFailsToStartIsReportedByTheCommand) {
     EXPECT_EQ(run.code, 5);
     EXPECT_EQ(run.err,
               "Ошибка запуска MS Excel (Connect)\nLibreOffice Calc завершился при запуске\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("daily.xlsx")));
+}
+
+// Without the engine, or without its bridge, the command says what is missing, as the windows
+// do before they offer reports, instead of blaming an engine that never ran.
+TEST_F(CliReportTest, WithoutTheEngineTheReportNamesWhatIsMissing) {
+    const std::filesystem::path office = dir.path() / "no-office";
+    std::filesystem::create_directory(office);
+    ::setenv("QUORLEX_OFFICE_PROGRAM", office.c_str(), 1);
+    const CliRun run = Run({"report", "--type", "daily", "--system", "1", "--from", "01.03.08",
+                            "--to", "02.03.08", "--out", dir.file("daily.xlsx")});
+    ::unsetenv("QUORLEX_OFFICE_PROGRAM");
+    EXPECT_EQ(run.code, 5);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "Создание отчета невозможно (не найден Microsoft Excel)\n"
+                       "Не найдена программа LibreOffice Calc: " +
+                           (office / "soffice").string() + "\n");
     EXPECT_FALSE(std::filesystem::exists(dir.file("daily.xlsx")));
 }
 
