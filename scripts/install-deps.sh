@@ -4,7 +4,7 @@
 set -e
 PACKAGES="g++ cmake ninja-build make pkg-config libgtest-dev libbenchmark-dev
 qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n libgl-dev xvfb xauth fonts-dejavu-core
-libreoffice-calc libreoffice-dev clang-14 libclang-rt-14-dev
+libreoffice-calc libreoffice-dev libzip-dev clang-14 libclang-rt-14-dev
 dpkg-dev desktop-file-utils shared-mime-info"
 
 missing=""

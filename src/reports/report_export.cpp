@@ -34,6 +34,9 @@ std::string StoreFailureReason(const std::filesystem::path& path) {
 void StoreReport(Spreadsheet& book, const std::filesystem::path& path) {
     try {
         book.StoreCopy(path);
+    } catch (const StoreError& error) {
+        throw SpreadsheetError("Невозможно сохранить отчет в файл " + path.string() + ": " +
+                               error.what());
     } catch (const std::exception&) {
         throw SpreadsheetError("Невозможно сохранить отчет в файл " + path.string() + ": " +
                                StoreFailureReason(path));

@@ -26,6 +26,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A copy of the workbook that could not be stored, for the reason its message gives.
+class StoreError : public SpreadsheetError {
+public:
+    using SpreadsheetError::SpreadsheetError;
+};
+
 class Spreadsheet {
 public:
     // Releases the instance. One that was neither shown nor stored ends with it; a shown one
@@ -46,7 +52,8 @@ public:
     virtual void WriteBlock(int sheet, const ValueBlock& block) = 0;
     // Shows the workbook to the user.
     virtual void MakeVisible() = 0;
-    // Stores a copy; the file's extension chooses the format (xlsx, xls, ods, pdf).
+    // Stores a copy; the file's extension chooses the format (xlsx, xls, ods, pdf). A copy
+    // that is stored but not as asked is taken away again (StoreError).
     virtual void StoreCopy(const std::filesystem::path& path) = 0;
 };
 

@@ -10,6 +10,7 @@
 #include "reports/calc/calc_spreadsheet.h"
 #include "reports/report_blocks.h"
 #include "reports/report_export.h"
+#include "zip_parts.h"
 
 namespace quorlex {
 namespace {
@@ -99,6 +100,12 @@ TEST_F(CalcReportTest, AnHourlyReportStoredAsXlsxHasItsDataOnAHiddenSecondSheet)
     const ValueBlock written = Report(window, out("hourly.xlsx"));
     testing::CalcInspector inspector;
     ExpectProtectedReport(inspector.Facts(out("hourly.xlsx")), 3);
+    // The engine neither writes nor reads the workbook lock of an .xlsx, so the file itself
+    // is looked at: the lock under the report password's verifier.
+    const std::string workbook = testing::ReadArchive(out("hourly.xlsx"))["xl/workbook.xml"];
+    EXPECT_NE(workbook.find(R"(<workbookProtection workbookPassword="E27C" lockStructure="true"/>)"),
+              std::string::npos)
+        << workbook;
     EXPECT_TRUE(SameCells(written, inspector.Cells(out("hourly.xlsx"), 2)));
     // The report sheet reads the data sheet.
     const ValueBlock report = inspector.Cells(out("hourly.xlsx"), 1);

@@ -46,6 +46,7 @@ public:
     void MakeVisible() override { Call("visible"); }
     void StoreCopy(const std::filesystem::path& path) override {
         Call("store " + path.filename().string());
+        if (failAt_ == "lock") throw StoreError("архив поврежден");
     }
 
 private:
@@ -162,6 +163,16 @@ TEST_F(ExportTest, AMissingTemplateGivesOnlyTheLogLineAndStartsNothing) {
     EXPECT_EQ(journal.lines,
               (std::vector<std::string>{"log Ошибка открытия файла шаблона \"" + path + "\"!",
                                         "progress hidden"}));
+}
+
+// A copy that the engine stored, but could not make as asked and took away again, is a failure
+// with the engine's reason, not the one a look at the file would give.
+TEST_F(ExportTest, ACopyNotStoredAsAskedFailsWithItsReason) {
+    EXPECT_EQ(Run(DataType::Daily, 3, "lock", "report.xlsx"), ReportOutcome::EngineFailed);
+    EXPECT_EQ(std::count(journal.lines.begin(), journal.lines.end(),
+                         "log Ошибка: [E]Невозможно сохранить отчет в файл report.xlsx: архив "
+                         "поврежден"),
+              1);
 }
 
 struct FailureCase {

@@ -19,6 +19,7 @@
 
 #include "reports/calc/calc_connection.h"
 #include "reports/calc/calc_uno.h"
+#include "reports/calc/xlsx_structure_lock.h"
 
 namespace quorlex {
 
@@ -129,6 +130,7 @@ public:
         Guarded([&] {
             Reference<css::util::XProtectable>(document_, UNO_QUERY_THROW)->protect(Text(password));
         });
+        structurePassword_ = password;
     }
 
     void WriteBlock(int sheet, const ValueBlock& block) override {
@@ -176,6 +178,14 @@ public:
             Reference<css::frame::XStorable>(document_, UNO_QUERY_THROW)
                 ->storeToURL(FileUrl(path), arguments);
         });
+        // An .xlsx without its workbook lock would show its hidden sheets to anyone.
+        if (*format == DocumentFormat::Xlsx && structurePassword_) {
+            if (const auto reason = LockXlsxStructure(path, *structurePassword_)) {
+                std::error_code ignored;
+                std::filesystem::remove(path, ignored);
+                throw StoreError(*reason);
+            }
+        }
     }
 
 private:
@@ -188,6 +198,7 @@ private:
     Reference<css::sheet::XSpreadsheetDocument> document_;
     Reference<css::frame::XFrame> frame_;
     bool shown_ = false;
+    std::optional<std::string> structurePassword_;  // once the structure is locked
 };
 
 }  // namespace
