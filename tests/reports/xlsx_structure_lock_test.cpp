@@ -36,19 +36,23 @@ TEST_P(StructureLockTest, PutsTheLockWhereTheWorkbookKeepsIt) {
         EXPECT_EQ(locked, GetParam().locked);
 }
 
-constexpr const char* kLock = R"(<workbookProtection workbookPassword="E27C" lockStructure="true"/>)";
+constexpr const char* kLock =
+    R"(<workbookProtection workbookPassword="E27C" lockStructure="true"/>)";
 INSTANTIATE_TEST_SUITE_P(
     XlsxStructure, StructureLockTest,
     ::testing::Values(
-        PartCase{"TheEnginesEmptyElementIsReplaced",
-                 R"(<workbook><workbookPr/><workbookProtection lockWindows="false"/><bookViews/><sheets/></workbook>)",
-                 std::string("<workbook><workbookPr/>") + kLock + "<bookViews/><sheets/></workbook>"},
+        PartCase{
+            "TheEnginesEmptyElementIsReplaced",
+            R"(<workbook><workbookPr/><workbookProtection lockWindows="false"/><bookViews/><sheets/></workbook>)",
+            std::string("<workbook><workbookPr/>") + kLock + "<bookViews/><sheets/></workbook>"},
         PartCase{"AnElementWithContentIsReplacedWhole",
-                 "<workbook><workbookProtection lockWindows=\"1\"></workbookProtection><sheets/></workbook>",
+                 "<workbook><workbookProtection "
+                 "lockWindows=\"1\"></workbookProtection><sheets/></workbook>",
                  std::string("<workbook>") + kLock + "<sheets/></workbook>"},
-        PartCase{"WithoutOneItGoesBeforeTheViews",
-                 "<workbook><workbookPr/><bookViews/><sheets/></workbook>",
-                 std::string("<workbook><workbookPr/>") + kLock + "<bookViews/><sheets/></workbook>"},
+        PartCase{
+            "WithoutOneItGoesBeforeTheViews",
+            "<workbook><workbookPr/><bookViews/><sheets/></workbook>",
+            std::string("<workbook><workbookPr/>") + kLock + "<bookViews/><sheets/></workbook>"},
         PartCase{"WithoutViewsItGoesBeforeTheSheets", "<workbook><sheets/></workbook>",
                  std::string("<workbook>") + kLock + "<sheets/></workbook>"},
         PartCase{"NoWorkbookPart", "<worksheet><sheetData/></worksheet>", ""},
@@ -66,7 +70,8 @@ TEST(LockXlsxStructure, ReplacesTheWorkbookPartAndKeepsEveryOther) {
     const testing::ArchiveParts parts = {
         {"[Content_Types].xml", "<Types/>"},
         {"xl/workbook.xml", "<workbook><workbookProtection/><sheets/></workbook>"},
-        {"xl/worksheets/sheet1.xml", "<worksheet><sheetProtection password=\"e27c\"/></worksheet>"}};
+        {"xl/worksheets/sheet1.xml",
+         "<worksheet><sheetProtection password=\"e27c\"/></worksheet>"}};
     WriteArchive(file, parts);
     EXPECT_EQ(LockXlsxStructure(file, "QuietLampHarbor"), std::nullopt);
     auto expected = parts;
@@ -80,14 +85,13 @@ TEST(LockXlsxStructure, AFileItCannotLockIsLeftAsItWasWithTheReason) {
     std::ofstream(text) << "not an archive";
     const std::optional<std::string> notArchive = LockXlsxStructure(text, "QuietLampHarbor");
     ASSERT_TRUE(notArchive);
-    EXPECT_TRUE(notArchive->starts_with("архив поврежден")) << *notArchive;
+    EXPECT_EQ(*notArchive, "файл не является архивом .xlsx или поврежден");
     EXPECT_EQ(Bytes(text), "not an archive");
 
     const auto sheetOnly = folder.path() / "sheet.xlsx";
     WriteArchive(sheetOnly, {{"xl/worksheets/sheet1.xml", "<worksheet/>"}});
     const std::string before = Bytes(sheetOnly);
-    EXPECT_EQ(LockXlsxStructure(sheetOnly, "QuietLampHarbor"),
-              "в файле нет части xl/workbook.xml");
+    EXPECT_EQ(LockXlsxStructure(sheetOnly, "QuietLampHarbor"), "в файле нет части xl/workbook.xml");
     EXPECT_EQ(Bytes(sheetOnly), before);
 
     EXPECT_EQ(LockXlsxStructure(folder.path() / "missing.xlsx", "QuietLampHarbor"),

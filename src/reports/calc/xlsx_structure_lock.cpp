@@ -4,8 +4,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 
 #include "conversions/system_reason.h"
@@ -15,6 +13,7 @@ namespace quorlex {
 namespace {
 
 constexpr const char* kWorkbookPart = "xl/workbook.xml";
+constexpr const char* kNoArchive = "файл не является архивом .xlsx или поврежден";
 
 struct ArchiveCloser {
     void operator()(zip_t* archive) const { zip_discard(archive); }
@@ -23,8 +22,9 @@ using Archive = std::unique_ptr<zip_t, ArchiveCloser>;
 
 // The reason of a failed archive call: the system's where it was the system's.
 std::string ArchiveReason(zip_error_t* error) {
-    if (zip_error_system_type(error) == ZIP_ET_SYS) return SystemReason(zip_error_code_system(error));
-    return std::string("архив поврежден (") + zip_error_strerror(error) + ")";
+    if (zip_error_system_type(error) == ZIP_ET_SYS)
+        return SystemReason(zip_error_code_system(error));
+    return kNoArchive;
 }
 
 // Why an archive did not open: the system's reason where the system refused it.
@@ -61,13 +61,13 @@ std::uint16_t LegacyPasswordVerifier(std::string_view password) {
         verifier = std::uint16_t(((verifier >> 14) & 1) | ((verifier << 1) & 0x7FFF));
         verifier ^= std::uint16_t(byte);
     };
-    for (auto c = password.rbegin(); c != password.rend(); ++c) step(static_cast<unsigned char>(*c));
+    for (auto c = password.rbegin(); c != password.rend(); ++c)
+        step(static_cast<unsigned char>(*c));
     step(unsigned(password.size()));
     return verifier ^ 0xCE4B;
 }
 
-std::optional<std::string> WithStructureLock(std::string_view workbookXml,
-                                             std::uint16_t verifier) {
+std::optional<std::string> WithStructureLock(std::string_view workbookXml, std::uint16_t verifier) {
     char lock[96];
     std::snprintf(lock, sizeof lock,
                   "<workbookProtection workbookPassword=\"%04X\" lockStructure=\"true\"/>",
@@ -101,16 +101,10 @@ std::optional<std::string> LockXlsxStructure(const std::filesystem::path& workbo
         part ? WithStructureLock(*part, LegacyPasswordVerifier(password)) : std::nullopt;
     if (!locked) return std::string("в файле нет части ") + kWorkbookPart;
 
-    // The archive owns the buffer once it takes it, and writes a new file in place of the old
-    // one only when it is whole.
-    void* bytes = std::malloc(locked->size());
-    if (!bytes) return SystemReason(ENOMEM);
-    std::memcpy(bytes, locked->data(), locked->size());
-    zip_source_t* source = zip_source_buffer(archive.get(), bytes, locked->size(), 1);
-    if (!source) {
-        std::free(bytes);
-        return ArchiveReason(zip_get_error(archive.get()));
-    }
+    // The part's text stays until the archive is closed, which writes a new file in place of
+    // the old one only when it is whole.
+    zip_source_t* source = zip_source_buffer(archive.get(), locked->data(), locked->size(), 0);
+    if (!source) return ArchiveReason(zip_get_error(archive.get()));
     if (zip_file_add(archive.get(), kWorkbookPart, source, ZIP_FL_OVERWRITE) < 0) {
         zip_source_free(source);
         return ArchiveReason(zip_get_error(archive.get()));

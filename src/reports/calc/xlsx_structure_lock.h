@@ -19,8 +19,7 @@ std::uint16_t LegacyPasswordVerifier(std::string_view password);
 // The workbook part with its structure locked under the verifier: its workbookProtection
 // element replaced, or one put before the views and sheets; none for a text that is no
 // workbook part.
-std::optional<std::string> WithStructureLock(std::string_view workbookXml,
-                                             std::uint16_t verifier);
+std::optional<std::string> WithStructureLock(std::string_view workbookXml, std::uint16_t verifier);
 
 // Locks the structure of the stored workbook; the reason when it cannot, with the file left
 // as it was.
