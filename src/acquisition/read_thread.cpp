@@ -27,7 +27,8 @@ void TReadThread::Status(const std::string& text) { observer_.SetStatusText(text
 JobOutcome TReadThread::Run() {
     buffer_.assign(kTimerSize + kFlashSize, 0);
     observer_.JobStarted();
-    if (!OpenLine()) return End(JobOutcome::Failed);
+    // A stop while the line is being connected is a stop, not a line that failed.
+    if (!OpenLine()) return Stopped() ? Stop(false) : End(JobOutcome::Failed);
     // The dialogue has hung up after each failed attempt already.
     if (request_.link.type == LinkType::Modem && !ModemConnect(request_.link.dial.dialAttempts)) {
         DropLine();
@@ -38,9 +39,9 @@ JobOutcome TReadThread::Run() {
 
 bool TReadThread::OpenLine() {
     frames_.reset();
-    LinkOpening opening = OpenLink(request_.link);
+    LinkOpening opening = OpenLink(request_.link, stop_);
     if (!opening.link) {
-        observer_.ShowError(OpenFailureMessage(request_.link, opening));
+        if (!Stopped()) observer_.ShowError(OpenFailureMessage(request_.link, opening));
         return false;
     }
     line_ = std::move(opening.link);
@@ -108,7 +109,7 @@ TReadThread::Recovery TReadThread::RecoverLink(const std::string& message) {
         while (recoveriesLeft_ > 0 && !Stopped()) {
             announce();
             line_->Close();
-            LinkOpening opening = OpenLink(request_.link);
+            LinkOpening opening = OpenLink(request_.link, stop_);
             if (opening.link) {
                 line_ = std::move(opening.link);
                 frames_->SetLink(*line_);
