@@ -270,6 +270,29 @@ TEST(Stop, DuringTheIdentificationIsAStopNotAFailure) {
     EXPECT_EQ(job.observer.endings, std::vector<JobOutcome>{JobOutcome::Stopped});
 }
 
+// The version text and the internal memory follow the timer memory unguarded; a stop that
+// comes while they are asked for still ends the job as a stop in the timer phase: no current
+// readings, no statistics window.
+TEST(Stop, DuringTheReadsAfterTheTimerMemoryDeliversNothing) {
+    for (const JobKind kind : {JobKind::CurrentReadings, JobKind::Statistics}) {
+        SCOPED_TRACE(kind == JobKind::Statistics ? "statistics" : "current readings");
+        MeterLine line(Wire::Tcp, {Meter(DefaultBrena())});
+        Job job(line);
+        job.request.kind = kind;
+        job.request.selection = AllRecords();
+        job.observer.onProgress = [&](int max, int position) {
+            if (max == 32 && position == 32) job.stop.request_stop();
+        };
+        job.Run();
+
+        EXPECT_EQ(job.thread->Outcome(), JobOutcome::Stopped);
+        EXPECT_TRUE(job.observer.Logged("Текущая операция прервана по желанию пользователя"));
+        EXPECT_TRUE(job.observer.currentTimer.empty());
+        EXPECT_TRUE(job.observer.deliveries.empty());
+        EXPECT_EQ(job.observer.endings, std::vector<JobOutcome>{JobOutcome::Stopped});
+    }
+}
+
 // The stop command while a converter keeps the connection waiting ends the job as a stop, at
 // once, without a connection error.
 TEST(Stop, WhileTheConverterIsConnectedIsAStop) {
