@@ -39,15 +39,20 @@ std::uint16_t ClosedPort() {
 
 using testing::StalledListener;
 
-// The limit of the settings runs out, and the message says which limit that was.
-TEST(TcpOpen, ConverterThatNeverAcceptsFailsAtTheSetLimit) {
-    StalledListener converter;
+// The line to the converter with the connect limit given.
+LinkConfig ConverterLine(const StalledListener& converter, int connectTimeoutS) {
     LinkConfig config;
     config.type = LinkType::Tcp;
     config.host = "127.0.0.1";
     config.port = converter.port();
-    config.connectTimeoutS = 1;
-    const LinkOpening opening = OpenLink(config);
+    config.connectTimeoutS = connectTimeoutS;
+    return config;
+}
+
+// The limit of the settings runs out, and the message says which limit that was.
+TEST(TcpOpen, ConverterThatNeverAcceptsFailsAtTheSetLimit) {
+    StalledListener converter;
+    const LinkOpening opening = OpenLink(ConverterLine(converter, 1));
     EXPECT_FALSE(opening.link);
     EXPECT_EQ(opening.error, kLinkConnect);
     EXPECT_EQ(opening.detail, "нет соединения с 127.0.0.1:" + std::to_string(converter.port()) +
@@ -69,24 +74,17 @@ TEST(TcpOpen, SlowConverterIsReachedWithinTheDefaultLimit) {
     EXPECT_EQ(opening.error, 0);
 }
 
-// A numeric address or a host name is taken as it is; what can be no address is refused
-// before any lookup, so that "300.1.1.1" never waits for a name server.
 // The stop command ends the wait for a converter that does not take the connection, long
 // before the limit of the settings.
 TEST(TcpOpen, AStopEndsTheWaitForTheConnection) {
     StalledListener converter;
-    LinkConfig config;
-    config.type = LinkType::Tcp;
-    config.host = "127.0.0.1";
-    config.port = converter.port();
-    config.connectTimeoutS = 60;
     std::stop_source stop;
     std::thread user([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         stop.request_stop();
     });
     const auto start = std::chrono::steady_clock::now();
-    const LinkOpening opening = OpenLink(config, stop.get_token());
+    const LinkOpening opening = OpenLink(ConverterLine(converter, 60), stop.get_token());
     const auto waited = std::chrono::steady_clock::now() - start;
     user.join();
     EXPECT_FALSE(opening.link);
@@ -96,6 +94,8 @@ TEST(TcpOpen, AStopEndsTheWaitForTheConnection) {
     EXPECT_LT(waited, std::chrono::seconds(30));
 }
 
+// A numeric address or a host name is taken as it is; what can be no address is refused
+// before any lookup, so that "300.1.1.1" never waits for a name server.
 TEST(IPAddress, PlausibleHosts) {
     for (const char* host : {"10.0.0.7", "127.0.0.1", "::1", "fe80::1", "localhost",
                              "meter-gateway", "converter.example.org", "a"})

@@ -1,8 +1,6 @@
 // The frame exchange against simulated meters over a real pseudo-terminal and a real loopback
 // connection.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <array>
@@ -336,11 +334,7 @@ TEST(ClosedLine, ReadsFailWithTheLinksCode) {
 class ChatteringPty {
 public:
     explicit ChatteringPty(std::chrono::milliseconds period) {
-        master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
-        char name[128] = {};
-        if (master_ >= 0 && ::grantpt(master_) == 0 && ::unlockpt(master_) == 0 &&
-            ::ptsname_r(master_, name, sizeof name) == 0)
-            path_ = name;
+        master_ = OpenBarePty(path_);
         talker_ = std::jthread([this, period](std::stop_token stop) {
             const std::uint8_t stray = 0x00;
             while (!stop.stop_requested()) {
