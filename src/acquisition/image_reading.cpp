@@ -74,6 +74,9 @@ JobOutcome TReadThread::ReadMeter() {
     observer_.SetProgressMax(32);
     observer_.SetProgressPosition(0);
     if (!ReadTimerRegion()) return outcome_;
+    // The version text and the internal memory are read unguarded: a stop during them would
+    // otherwise pass for a finished current-readings read, its flow-meter mark left at 0.
+    if (Stopped()) return Stop(false);
 
     if (request_.kind == JobKind::CurrentReadings) {
         observer_.AddLogLine("Чтение текущих показаний завершено");

@@ -27,7 +27,8 @@ void TReadThread::Status(const std::string& text) { observer_.SetStatusText(text
 JobOutcome TReadThread::Run() {
     buffer_.assign(kTimerSize + kFlashSize, 0);
     observer_.JobStarted();
-    if (!OpenLine()) return End(JobOutcome::Failed);
+    // A stop while the line is being connected is a stop, not a line that failed.
+    if (!OpenLine()) return Stopped() ? Stop(false) : End(JobOutcome::Failed);
     // The dialogue has hung up after each failed attempt already.
     if (request_.link.type == LinkType::Modem && !ModemConnect(request_.link.dial.dialAttempts)) {
         DropLine();
@@ -38,9 +39,9 @@ JobOutcome TReadThread::Run() {
 
 bool TReadThread::OpenLine() {
     frames_.reset();
-    LinkOpening opening = OpenLink(request_.link);
+    LinkOpening opening = OpenLink(request_.link, stop_);
     if (!opening.link) {
-        observer_.ShowError(OpenFailureMessage(request_.link, opening));
+        if (!Stopped()) observer_.ShowError(OpenFailureMessage(request_.link, opening));
         return false;
     }
     line_ = std::move(opening.link);
@@ -83,15 +84,16 @@ void TReadThread::Deliver(const std::string& caption) {
     observer_.DeliverStatistics(buffer_.data(), model_, caption);
 }
 
-JobOutcome TReadThread::Stop(bool deliver) {
+JobOutcome TReadThread::Stop(bool deliver, bool hangUp) {
     observer_.AddLogLine("Текущая операция прервана по желанию пользователя");
     Status("");
-    CloseLine();
+    if (hangUp) HangUp();
+    DropLine();
     if (deliver) Deliver("");
     return End(JobOutcome::Stopped);
 }
 
-bool TReadThread::RecoverLink(const std::string& message) {
+TReadThread::Recovery TReadThread::RecoverLink(const std::string& message) {
     const auto announce = [this] {
         --recoveriesLeft_;
         observer_.AddLogLine("Восстановление связи (осталось попыток:" +
@@ -99,30 +101,33 @@ bool TReadThread::RecoverLink(const std::string& message) {
     };
     if (request_.link.type == LinkType::Modem) {
         HangUp();
-        while (recoveriesLeft_ > 0) {
+        while (recoveriesLeft_ > 0 && !Stopped()) {
             announce();
-            if (ModemConnect(recoveriesLeft_)) return true;
+            if (ModemConnect(recoveriesLeft_)) return Recovery::Back;
         }
-        HangUp();
     } else {
-        while (recoveriesLeft_ > 0) {
+        while (recoveriesLeft_ > 0 && !Stopped()) {
             announce();
             line_->Close();
-            LinkOpening opening = OpenLink(request_.link);
+            LinkOpening opening = OpenLink(request_.link, stop_);
             if (opening.link) {
                 line_ = std::move(opening.link);
                 frames_->SetLink(*line_);
-                return true;
+                return Recovery::Back;
             }
         }
     }
+    // A stop during the recovery ends the job as a stop, not as a read that failed, and spends
+    // no further recoveries; a modem dialogue has hung up on it.
+    if (Stopped()) return Recovery::Stopped;
+    HangUp();
     Status("");
     DropLine();
     observer_.ShowError(message);
     observer_.AddLogLine("Опрос остановлен");
     if (request_.kind == JobKind::Statistics) Deliver("");
     End(JobOutcome::Failed);
-    return false;
+    return Recovery::Lost;
 }
 
 bool TReadThread::Guarded(Phase phase, const std::function<void()>& read) {
@@ -133,9 +138,16 @@ bool TReadThread::Guarded(Phase phase, const std::function<void()>& read) {
             return false;
         }
         if (frames_->LastError() == kLinkOk) return true;
-        if (!RecoverLink("Ошибка чтения из прибора.\r\nДополнительная информация: " +
-                         frames_->ErrorText()))
-            return false;
+        switch (RecoverLink("Ошибка чтения из прибора.\r\nДополнительная информация: " +
+                            frames_->ErrorText())) {
+            case Recovery::Back:
+                break;
+            case Recovery::Stopped:
+                Stop(phase == Phase::Flash, false);
+                return false;
+            case Recovery::Lost:
+                return false;
+        }
     }
 }
 

@@ -59,9 +59,12 @@ private:
     // Closes the line as it is.
     void DropLine();
     JobOutcome End(JobOutcome outcome);
-    // The stop sequence; deliver hands over the image read so far.
-    JobOutcome Stop(bool deliver);
-    bool RecoverLink(const std::string& message);
+    // The stop sequence; deliver hands over the image read so far. hangUp is false when the
+    // modem has been hung up already (the dialogue does so on a stop).
+    JobOutcome Stop(bool deliver, bool hangUp = true);
+    enum class Recovery { Back, Stopped, Lost };
+    // Opens a broken link again. Lost: it stays broken, and the job has ended with the message.
+    Recovery RecoverLink(const std::string& message);
     // A read that ends the job on its stop and recovers a broken link; false when the job
     // has ended.
     bool Guarded(Phase phase, const std::function<void()>& read);

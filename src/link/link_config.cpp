@@ -8,9 +8,9 @@
 
 namespace quorlex {
 
-LinkOpening OpenLink(const LinkConfig& config) {
+LinkOpening OpenLink(const LinkConfig& config, const std::stop_token& stop) {
     if (config.type == LinkType::Tcp)
-        return TcpLink::Connect(config.host, config.port, config.connectTimeoutS);
+        return TcpLink::Connect(config.host, config.port, config.connectTimeoutS, stop);
     return SerialLink::Open(config.device, config.baudRate, config.type);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <stop_token>
 #include <string>
 
 #include "link/link.h"
@@ -36,8 +37,8 @@ struct LinkConfig {
 };
 
 // Opens the COM port (direct line, modem) or connects to the converter. The modem is not
-// dialled here: see modem.h.
-LinkOpening OpenLink(const LinkConfig& config);
+// dialled here: see modem.h. A stop requested through stop ends the wait for a connection.
+LinkOpening OpenLink(const LinkConfig& config, const std::stop_token& stop = {});
 
 // The line in a few words for the log: "COM1 (/dev/ttyS0), 9600 бит/с", "модем на COM2
 // (/dev/ttyUSB0), 9600 бит/с, номер 5551234", "TCP/IP 10.0.0.7:10001".

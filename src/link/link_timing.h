@@ -69,7 +69,8 @@ constexpr int RetryPauseSteps(int packetConstMs) {
 
 // After a failed attempt the meter may still answer it, late. Such replies come at most one
 // attempt's span (first-byte wait and pause) apart, so the line counts as quiet, and the next
-// request may go out, once nothing came for that span and a first-byte wait more.
+// request may go out, once nothing came for that span and a first-byte wait more (or twice
+// that has passed on a line that never falls quiet).
 constexpr int DrainQuietMs(LinkType type, int packetConstMs) {
     return 2 * ByteWaitMs(type, packetConstMs) + RetryPauseSteps(packetConstMs) * kRetryPauseStepMs;
 }

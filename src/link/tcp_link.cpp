@@ -13,8 +13,9 @@
 #include <chrono>
 #include <memory>
 
-#include "link/link_errors.h"
 #include "conversions/system_reason.h"
+#include "link/link_errors.h"
+#include "link/link_timing.h"
 
 namespace quorlex {
 
@@ -44,16 +45,18 @@ bool WellFormedName(const std::string& name) {
     }
 }
 
-// 0 when connected, else the reason (ETIMEDOUT when the time-out ran out).
-int FinishConnect(int fd, int timeoutS) {
+// 0 when connected, else the reason: ETIMEDOUT when the time-out ran out, ECANCELED when the
+// stop came first. The stop is looked at between slices of the wait.
+int FinishConnect(int fd, int timeoutS, const std::stop_token& stop) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutS);
     for (;;) {
+        if (stop.stop_requested()) return ECANCELED;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return ETIMEDOUT;
         pollfd p{fd, POLLOUT, 0};
-        const int r = ::poll(&p, 1, int(std::max<long long>(0, left.count())));
-        if (r == 0) return ETIMEDOUT;
-        if (r < 0 && errno == EINTR) continue;
+        const int r = ::poll(&p, 1, int(std::min<long long>(left.count(), kStopPollMs)));
+        if (r == 0 || (r < 0 && errno == EINTR)) continue;
         if (r < 0) return errno;
         int err = 0;
         socklen_t len = sizeof err;
@@ -79,7 +82,8 @@ bool PlausibleHost(const std::string& host) {
     return WellFormedName(host);
 }
 
-LinkOpening TcpLink::Connect(const std::string& host, std::uint16_t port, int timeoutS) {
+LinkOpening TcpLink::Connect(const std::string& host, std::uint16_t port, int timeoutS,
+                             const std::stop_token& stop) {
     if (host.empty()) return Failed(kLinkBadIPAddress, "IP-адрес не задан");
     if (!PlausibleHost(host)) return Failed(kLinkBadIPAddress, "неверный IP-адрес " + host);
 
@@ -104,7 +108,7 @@ LinkOpening TcpLink::Connect(const std::string& host, std::uint16_t port, int ti
             continue;
         }
         err = ::connect(fd, a->ai_addr, a->ai_addrlen) == 0 ? 0
-              : errno == EINPROGRESS                        ? FinishConnect(fd, timeoutS)
+              : errno == EINPROGRESS                        ? FinishConnect(fd, timeoutS, stop)
                                                             : errno;
         if (err == 0) {
             const int one = 1;
@@ -113,6 +117,7 @@ LinkOpening TcpLink::Connect(const std::string& host, std::uint16_t port, int ti
         }
         ::close(fd);
         code = kLinkConnect;
+        if (err == ECANCELED) return Failed(kLinkConnect, "соединение с " + peer + " прервано");
     }
     if (code != kLinkConnect) return Failed(code, "сокет не создан: " + SystemReason(err));
     // The engineer is told which limit ran out and where it is set.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <stop_token>
 #include <string>
 
 #include "link/fd_link.h"
@@ -14,8 +15,10 @@ public:
     // name resolves to. Fails with 111 for an empty or malformed address, the broadcast
     // address, or a name that does not resolve; 102 when the system offers no sockets of the
     // address's family; 101 when no socket can be made; 105 when the connection is refused
-    // or not made within timeoutS seconds (for each address tried).
-    static LinkOpening Connect(const std::string& host, std::uint16_t port, int timeoutS);
+    // or not made within timeoutS seconds (for each address tried), or when a stop requested
+    // through stop ends the wait for it (within about 20 ms).
+    static LinkOpening Connect(const std::string& host, std::uint16_t port, int timeoutS,
+                               const std::stop_token& stop = {});
 
     LinkType Type() const override { return LinkType::Tcp; }
 

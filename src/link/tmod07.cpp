@@ -95,14 +95,17 @@ Received ReceiveReply(Link& link, std::uint8_t address, int firstByteMs, int nex
 }
 
 // Drops what the line still brings until it has been quiet for quietMs; false on a stop.
-// Bounded like an attempt: a line that never falls quiet is left after so many bytes.
+// A line that never falls quiet (another device talking on it) is left after twice that in
+// all: every late reply that the quiet would have let pass has come by then.
 bool DrainLine(Link& link, int quietMs, const std::stop_token& stop) {
-    for (int dropped = 0; dropped <= kMaxNoiseBytes; ++dropped) {
+    const auto deadline = Clock::now() + milliseconds(2 * quietMs);
+    for (;;) {
         std::uint8_t byte = 0;
-        if (const Wait wait = WaitForByte(link, byte, quietMs, stop); wait != Wait::Byte)
-            return wait != Wait::Stopped;
+        const auto quietEnd = std::min(Clock::now() + milliseconds(quietMs), deadline);
+        const Wait wait = WaitForByteUntil(link, byte, quietEnd, stop);
+        if (wait == Wait::Stopped) return false;
+        if (wait != Wait::Byte || Clock::now() >= deadline) return true;
     }
-    return true;
 }
 
 // The pause between two attempts; false when the stop request cut it short.

@@ -191,20 +191,32 @@ INSTANTIATE_TEST_SUITE_P(Modem, DialledRead, ::testing::Bool(), [](const auto& i
     return std::string(info.param ? "RecoveringLinks" : "WithoutRecovery");
 });
 
-TEST(ModemRead, ALineThatStaysBusyEndsWithoutABox) {
+// A modem in front of the meters that answers and guards its escape quickly.
+LineOptions QuickModem() {
     LineOptions options;
     options.modem = true;
-    options.modemOptions.dialAnswers = {DialAnswer::Busy};
     options.modemOptions.answerDelayMs = 50;
     options.modemOptions.guardMs = 50;
-    MeterLine line(Wire::Pty, {Meter(fixtures::DefaultOrla())}, options);
+    return options;
+}
 
-    RecordingObserver observer;
+// An order that dials the quick modem with pauses to match.
+ReadRequest DialledOrder(const MeterLine& line) {
     ReadRequest request = line.Order();
     request.link.type = LinkType::Modem;
     request.link.dial.phoneNo = "5551234";
     request.link.modemTimings = {.stepMs = 5, .escapeGuardBeforeMs = 80,
                                  .escapeGuardAfterMs = 80, .hangUpCommandPauseMs = 20};
+    return request;
+}
+
+TEST(ModemRead, ALineThatStaysBusyEndsWithoutABox) {
+    LineOptions options = QuickModem();
+    options.modemOptions.dialAnswers = {DialAnswer::Busy};
+    MeterLine line(Wire::Pty, {Meter(fixtures::DefaultOrla())}, options);
+
+    RecordingObserver observer;
+    ReadRequest request = DialledOrder(line);
     request.selection.ReadAll = true;
     TReadThread thread(request, observer);
     thread.Run();
@@ -216,6 +228,41 @@ TEST(ModemRead, ALineThatStaysBusyEndsWithoutABox) {
     EXPECT_TRUE(observer.Logged("!!!ОШИБКА: Невозможно дозвониться по номеру 5551234"));
     EXPECT_FALSE(observer.busy);
     EXPECT_TRUE(observer.deliveries.empty());
+}
+
+// The stop command while a broken modem link is being dialled again ends the read as a stop:
+// no further recovery is spent, no read error is shown, and what was read is handed over.
+TEST(ModemRead, AStopWhileTheLinkIsRecoveredIsAStop) {
+    MeterLine line(Wire::Pty, {Meter(fixtures::DefaultBrena())}, QuickModem());
+    RecordingObserver observer;
+    ReadRequest request = DialledOrder(line);
+    request.link.delays = {20, 40, 1};
+    request.selection = AllRecords();
+    std::stop_source stop;
+    observer.onProgressMax = [&](int max) {
+        if (max != 8192) return;  // the meter falls silent at the first flash read
+        FaultPlan faults;
+        faults[Fault::Silence].rate = 1.0;
+        line.sim().SetFaults(faults);
+    };
+    observer.onLog = [&](const std::string& text) {
+        if (text.starts_with("Восстановление связи")) stop.request_stop();
+    };
+    TReadThread thread(request, observer, stop.get_token());
+    thread.Run();
+
+    EXPECT_EQ(thread.Outcome(), JobOutcome::Stopped) << ::testing::PrintToString(observer.log);
+    EXPECT_TRUE(observer.errors.empty());
+    EXPECT_EQ(observer.LinesStartingWith("Восстановление связи"),
+              std::vector<std::string>{"Восстановление связи (осталось попыток:2)"});
+    EXPECT_TRUE(observer.Logged("!!!Прервано пользователем"));
+    EXPECT_EQ(observer.LinesStartingWith("Текущая операция прервана").size(), 1u);
+    EXPECT_FALSE(observer.Logged("Опрос остановлен"));
+    // Hung up before the redial and once on the stop, not again.
+    EXPECT_EQ(observer.LinesStartingWith(">>>+++ATH0").size(), 2u);
+    ASSERT_EQ(observer.deliveries.size(), 1u);
+    EXPECT_EQ(observer.deliveries[0].caption, "");
+    EXPECT_EQ(observer.endings, std::vector<JobOutcome>{JobOutcome::Stopped});
 }
 
 }  // namespace

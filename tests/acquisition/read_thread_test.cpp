@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <set>
+#include <thread>
 
 #include "conversions/conversions.h"
 #include "conversions/system_reason.h"
 #include "meter_line.h"
 #include "recording_observer.h"
+#include "stalled_listener.h"
 
 namespace quorlex::test {
 namespace {
@@ -19,6 +21,7 @@ using fixtures::DefaultOrla;
 using fixtures::ImageAsRead;
 using fixtures::MeterConfig;
 using fixtures::MeterMemory;
+using testing::StalledListener;
 
 // A statistics read of the meter at address 1, finished at the fixed time.
 struct Job {
@@ -265,6 +268,57 @@ TEST(Stop, DuringTheIdentificationIsAStopNotAFailure) {
     EXPECT_FALSE(job.observer.Logged("Ошибка идентификации прибора."));
     EXPECT_TRUE(job.observer.deliveries.empty());
     EXPECT_EQ(job.observer.endings, std::vector<JobOutcome>{JobOutcome::Stopped});
+}
+
+// The version text and the internal memory follow the timer memory unguarded; a stop that
+// comes while they are asked for still ends the job as a stop in the timer phase: no current
+// readings, no statistics window.
+TEST(Stop, DuringTheReadsAfterTheTimerMemoryDeliversNothing) {
+    for (const JobKind kind : {JobKind::CurrentReadings, JobKind::Statistics}) {
+        SCOPED_TRACE(kind == JobKind::Statistics ? "statistics" : "current readings");
+        MeterLine line(Wire::Tcp, {Meter(DefaultBrena())});
+        Job job(line);
+        job.request.kind = kind;
+        job.request.selection = AllRecords();
+        job.observer.onProgress = [&](int max, int position) {
+            if (max == 32 && position == 32) job.stop.request_stop();
+        };
+        job.Run();
+
+        EXPECT_EQ(job.thread->Outcome(), JobOutcome::Stopped);
+        EXPECT_TRUE(job.observer.Logged("Текущая операция прервана по желанию пользователя"));
+        EXPECT_TRUE(job.observer.currentTimer.empty());
+        EXPECT_TRUE(job.observer.deliveries.empty());
+        EXPECT_EQ(job.observer.endings, std::vector<JobOutcome>{JobOutcome::Stopped});
+    }
+}
+
+// The stop command while a converter keeps the connection waiting ends the job as a stop, at
+// once, without a connection error.
+TEST(Stop, WhileTheConverterIsConnectedIsAStop) {
+    StalledListener converter;
+    RecordingObserver observer;
+    ReadRequest request;
+    request.link.type = LinkType::Tcp;
+    request.link.host = "127.0.0.1";
+    request.link.port = converter.port();
+    request.link.connectTimeoutS = 3;
+    request.selection = AllRecords();
+    std::stop_source stop;
+    std::thread user([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        stop.request_stop();
+    });
+    TReadThread thread(request, observer, stop.get_token());
+    thread.Run();
+    user.join();
+
+    EXPECT_EQ(thread.Outcome(), JobOutcome::Stopped);
+    EXPECT_TRUE(observer.errors.empty()) << ::testing::PrintToString(observer.errors);
+    EXPECT_EQ(observer.log,
+              std::vector<std::string>{"Текущая операция прервана по желанию пользователя"});
+    EXPECT_TRUE(observer.deliveries.empty());
+    EXPECT_EQ(observer.endings, std::vector<JobOutcome>{JobOutcome::Stopped});
 }
 
 TEST(Stop, DuringTheFlashPhaseDeliversThePartialImage) {

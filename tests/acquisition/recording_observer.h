@@ -24,7 +24,10 @@ public:
         ++started;
         busy = true;
     }
-    void AddLogLine(const std::string& text) override { log.push_back(text); }
+    void AddLogLine(const std::string& text) override {
+        log.push_back(text);
+        if (onLog) onLog(text);
+    }
     void ShowError(const std::string& text) override {
         errors.push_back(text);
         log.push_back(text);
@@ -75,6 +78,7 @@ public:
     std::vector<JobOutcome> endings;
     bool busy = false;
 
+    std::function<void(const std::string& line)> onLog;
     std::function<void(int max)> onProgressMax;
     std::function<void(const std::string& status)> onStatus;
     std::function<void(int max, int position)> onProgress;

@@ -133,13 +133,7 @@ TEST(SerialOpen, FailedOpenClosesThePreviousLink) {
 // A pseudo-terminal of this process alone (no simulator thread, so that a child may be forked).
 class BarePty {
 public:
-    BarePty() {
-        master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
-        char name[128] = {};
-        if (master_ >= 0 && ::grantpt(master_) == 0 && ::unlockpt(master_) == 0 &&
-            ::ptsname_r(master_, name, sizeof name) == 0)
-            path_ = name;
-    }
+    BarePty() { master_ = OpenBarePty(path_); }
     ~BarePty() { ::close(master_); }
     const std::string& path() const { return path_; }
 

@@ -1,5 +1,8 @@
 #include "sim_line.h"
 
+#include <fcntl.h>
+#include <stdlib.h>
+
 #include "simulator/image_memory.h"
 
 namespace quorlex::test {
@@ -25,6 +28,15 @@ SimConfig OneMeter(Model model, std::uint8_t address) {
     SimConfig config;
     config.meters.emplace_back(address, MemoryFromImage(PatternImage(model)));
     return config;
+}
+
+int OpenBarePty(std::string& portPath) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    char name[128] = {};
+    if (master >= 0 && ::grantpt(master) == 0 && ::unlockpt(master) == 0 &&
+        ::ptsname_r(master, name, sizeof name) == 0)
+        portPath = name;
+    return master;
 }
 
 LinkOpening OpenSerial(const std::string& device, std::int32_t baud) {

@@ -59,6 +59,10 @@ private:
 // One meter at address 1 with a pattern image.
 SimConfig OneMeter(Model model = Model::Brena, std::uint8_t address = 1);
 
+// A pseudo-terminal of this process: its master side (-1 when none could be made) and the
+// path of the device that plays the port.
+int OpenBarePty(std::string& portPath);
+
 // A direct serial line on the device, or why it did not open.
 LinkOpening OpenSerial(const std::string& device, std::int32_t baud = 9600);
 

@@ -11,6 +11,7 @@
 
 #include "link/tcp_link.h"
 #include "sim_line.h"
+#include "stalled_listener.h"
 
 namespace quorlex::test {
 namespace {
@@ -36,47 +37,22 @@ std::uint16_t ClosedPort() {
     return ntohs(sa.sin_port);
 }
 
-// A converter that listens but takes no connection: its accept queue is full with one that
-// nobody accepted, so the system drops further attempts and a connect waits until Release().
-class StalledListener {
-public:
-    StalledListener() {
-        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in sa{};
-        sa.sin_family = AF_INET;
-        sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(listener_, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
-        ::listen(listener_, 0);  // a queue of one
-        socklen_t len = sizeof sa;
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&sa), &len);
-        port_ = ntohs(sa.sin_port);
-        filler_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        ::connect(filler_, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
-    }
-    ~StalledListener() {
-        for (const int fd : {accepted_, filler_, listener_})
-            if (fd >= 0) ::close(fd);
-    }
-    std::uint16_t port() const { return port_; }
-    // Takes the waiting connection off the queue: the next attempt gets through.
-    void Release() { accepted_ = ::accept(listener_, nullptr, nullptr); }
+using testing::StalledListener;
 
-private:
-    int listener_ = -1;
-    int filler_ = -1;
-    int accepted_ = -1;
-    std::uint16_t port_ = 0;
-};
-
-// The limit of the settings runs out, and the message says which limit that was.
-TEST(TcpOpen, ConverterThatNeverAcceptsFailsAtTheSetLimit) {
-    StalledListener converter;
+// The line to the converter with the connect limit given.
+LinkConfig ConverterLine(const StalledListener& converter, int connectTimeoutS) {
     LinkConfig config;
     config.type = LinkType::Tcp;
     config.host = "127.0.0.1";
     config.port = converter.port();
-    config.connectTimeoutS = 1;
-    const LinkOpening opening = OpenLink(config);
+    config.connectTimeoutS = connectTimeoutS;
+    return config;
+}
+
+// The limit of the settings runs out, and the message says which limit that was.
+TEST(TcpOpen, ConverterThatNeverAcceptsFailsAtTheSetLimit) {
+    StalledListener converter;
+    const LinkOpening opening = OpenLink(ConverterLine(converter, 1));
     EXPECT_FALSE(opening.link);
     EXPECT_EQ(opening.error, kLinkConnect);
     EXPECT_EQ(opening.detail, "нет соединения с 127.0.0.1:" + std::to_string(converter.port()) +
@@ -96,6 +72,26 @@ TEST(TcpOpen, SlowConverterIsReachedWithinTheDefaultLimit) {
     slowLink.join();
     EXPECT_TRUE(opening.link) << opening.detail;
     EXPECT_EQ(opening.error, 0);
+}
+
+// The stop command ends the wait for a converter that does not take the connection, long
+// before the limit of the settings.
+TEST(TcpOpen, AStopEndsTheWaitForTheConnection) {
+    StalledListener converter;
+    std::stop_source stop;
+    std::thread user([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        stop.request_stop();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    const LinkOpening opening = OpenLink(ConverterLine(converter, 60), stop.get_token());
+    const auto waited = std::chrono::steady_clock::now() - start;
+    user.join();
+    EXPECT_FALSE(opening.link);
+    EXPECT_EQ(opening.error, kLinkConnect);
+    EXPECT_EQ(opening.detail,
+              "соединение с 127.0.0.1:" + std::to_string(converter.port()) + " прервано");
+    EXPECT_LT(waited, std::chrono::seconds(30));
 }
 
 // A numeric address or a host name is taken as it is; what can be no address is refused

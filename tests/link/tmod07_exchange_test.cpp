@@ -1,10 +1,12 @@
 // The frame exchange against simulated meters over a real pseudo-terminal and a real loopback
 // connection.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -325,6 +327,57 @@ TEST(ClosedLine, ReadsFailWithTheLinksCode) {
         for (const std::uint8_t b : dest) ASSERT_EQ(b, kUntouched);
         EXPECT_TRUE(line.sim().Stats().frames.empty());
     }
+}
+
+// A pseudo-terminal on which another device keeps talking: a stray byte every period, never
+// a frame for us.
+class ChatteringPty {
+public:
+    explicit ChatteringPty(std::chrono::milliseconds period) {
+        master_ = OpenBarePty(path_);
+        talker_ = std::jthread([this, period](std::stop_token stop) {
+            const std::uint8_t stray = 0x00;
+            while (!stop.stop_requested()) {
+                std::this_thread::sleep_for(period);
+                if (::write(master_, &stray, 1) != 1) return;
+            }
+        });
+    }
+    ~ChatteringPty() {
+        talker_.request_stop();
+        talker_.join();
+        ::close(master_);
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    int master_ = -1;
+    std::string path_;
+    std::jthread talker_;
+};
+
+// After a request that got no reply the line is left to fall quiet before the next one, so
+// that a late reply is not taken for its answer; a line that never falls quiet must not hold
+// the next request for long.
+TEST(LateReplies, AChatteringLineDoesNotHoldTheNextRequest) {
+    ChatteringPty line(std::chrono::milliseconds(100));
+    LinkOpening opening = OpenSerial(line.path());
+    ASSERT_TRUE(opening.link) << opening.detail;
+    std::stop_source stop;
+    // A quiet of 330 ms is waited for, which the talk every 100 ms never leaves.
+    Tmod07 frames(*opening.link, {20, 40, 1}, stop.get_token());
+    std::array<std::uint8_t, 4> dest{};
+    frames.ReadTimerMemory(1, 0, 4, dest.data());
+    ASSERT_EQ(frames.LastError(), kLinkTimeout);
+
+    auto next = std::async(std::launch::async, [&] {
+        frames.ReadTimerMemory(1, 0, 4, dest.data());
+        return frames.LastError();
+    });
+    const bool ended = next.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    stop.request_stop();
+    ASSERT_TRUE(ended) << "the next request waited on for the line to fall quiet";
+    EXPECT_EQ(next.get(), kLinkTimeout);
 }
 
 }  // namespace
