@@ -277,6 +277,26 @@ TEST_F(MainWindowTest, CurrentReadingsWindowsDisableTheViewsAndClosingAStatWindo
     for (const QString& name : kViews) EXPECT_FALSE(Action(*window, name.toLatin1())->isEnabled());
 }
 
+// Closing the active one of two statistics windows leaves the other one active, and the view
+// commands are there for it.
+TEST_F(MainWindowTest, ClosingOneOfTwoStatWindowsKeepsTheViewsForTheOther) {
+    auto window = StartMainWindow();
+    const std::vector<std::uint8_t> buffer = DeliveryBuffer(FixtureImage(Model::Brena, 2));
+    window->DeliverStatistics(buffer.data(), Model::Brena, "");
+    window->DeliverStatistics(buffer.data(), Model::Brena, "");
+    const QList<TStatChildFrm*> windows = StatWindows(*window);
+    ASSERT_EQ(windows.size(), 2);
+    const auto frame = [](QWidget* child) {
+        return qobject_cast<QMdiSubWindow*>(child->parentWidget());
+    };
+    ASSERT_EQ(window->mdiArea()->currentSubWindow(), frame(windows[1]));
+    frame(windows[1])->close();
+    EXPECT_TRUE(WaitFor([&] { return StatWindows(*window).size() == 1; }));
+    EXPECT_EQ(window->mdiArea()->currentSubWindow(), frame(windows[0]));
+    for (const QString& name : kViews)
+        EXPECT_TRUE(Action(*window, name.toLatin1())->isEnabled()) << name.toStdString();
+}
+
 TEST_F(MainWindowTest, ShutDownLogsSavesTheLogAndCopiesTheSubscriberFile) {
     std::ofstream(home.path() / "users.mdb") << "subscribers";
     std::ofstream(home.path() / "users.mb0") << "an older copy";

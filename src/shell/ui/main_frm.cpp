@@ -74,6 +74,9 @@ TMainFrm::TMainFrm(QWidget* parent)
     mdi_->setObjectName(QStringLiteral("MdiArea"));
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Closing a window hands the focus back to the one used before it, not to the next one
+    // made: closing one of two statistics windows leaves the other active, not the log.
+    mdi_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     connect(mdi_, &QMdiArea::subWindowActivated, this, &TMainFrm::SubWindowActivated);
     mdi_->viewport()->installEventFilter(this);
     progress_->setObjectName(QStringLiteral("ProgressBar"));

@@ -330,7 +330,7 @@ void TMainFrm::FillWindowMenu() {
         actions[i]->deleteLater();
     }
     int number = 0;
-    for (QMdiSubWindow* window : mdi_->subWindowList()) {
+    for (QMdiSubWindow* window : mdi_->subWindowList(QMdiArea::CreationOrder)) {
         const QString caption = window->widget()->windowTitle();
         QAction* action = windowMenu_->addAction(
             number < 9 ? QStringLiteral("&%1 %2").arg(number + 1).arg(caption) : caption);
