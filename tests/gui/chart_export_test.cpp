@@ -8,14 +8,18 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QLegend>
 #include <QLegendMarker>
+#include <QLineEdit>
 #include <QLineSeries>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 #include <fstream>
 #include <sstream>
@@ -264,7 +268,8 @@ TEST_F(ExportTest, WritesTheSelectionsRecordsAsCsv) {
     Export();
     EXPECT_EQ(desktop.savePresets, QStringList{"Записи 12345 система 2.csv"});
     EXPECT_EQ(desktop.saveFilters, QStringList{"Таблица CSV (*.csv);;Данные JSON (*.json)"});
-    EXPECT_EQ(desktop.saveSuffixes, QStringList{"csv"});
+    // No fixed extension: the one of the kind chosen in the dialog.
+    EXPECT_EQ(desktop.saveSuffixes, QStringList{""});
     EXPECT_TRUE(desktop.messages.empty());
 
     std::ostringstream expected;
@@ -284,6 +289,29 @@ TEST_F(ExportTest, AJsonNameGivesJson) {
     WriteRecordsJson(ExportOfSelection(window.model()), expected);
     EXPECT_EQ(ReadText(Path("records.JSON")), expected.str());
     EXPECT_EQ(ReadText(Path("records.JSON")).rfind("{\"model\":\"Vesko-Brena\"", 0), 0u);
+}
+
+// In the real dialog: "Данные JSON" chosen in the list of kinds and a name typed without an
+// extension give a JSON file, not CSV in a file named .csv.
+TEST_F(ChartWindowTest, ExportChoosingJsonInTheDialogWritesJson) {
+    SelectRows({"10.03.08"});
+    testing::TempDir dir;
+    const QString name = QString::fromStdString((dir.path() / "records").string());
+    AnswerModal<QFileDialog>([&](QFileDialog& dialog) {
+        auto* kinds = dialog.findChild<QComboBox*>("fileTypeCombo");
+        auto* edit = dialog.findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_TRUE(kinds && edit);
+        kinds->setFocus();
+        QTest::keyClick(kinds, Qt::Key_Down);  // the user picks the second kind
+        edit->setText(name);
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    Find<QPushButton>(window, "ButtonExportRecords")->click();
+
+    std::ostringstream expected;
+    WriteRecordsJson(ExportOfSelection(window.model()), expected);
+    EXPECT_EQ(ReadText(name + ".json"), expected.str());
+    EXPECT_FALSE(QFileInfo::exists(name + ".csv"));
 }
 
 TEST_F(ExportTest, NothingSelectedAsksForNoFile) {

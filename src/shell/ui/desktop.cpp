@@ -6,6 +6,7 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QTreeView>
 
 namespace quorlex {
@@ -27,6 +28,12 @@ QString Chosen(QFileDialog& dialog) {
         });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().first();
+}
+
+// The first extension of a filter such as "Данные JSON (*.json)": "json".
+QString FilterSuffix(const QString& filter) {
+    static const QRegularExpression extension(QStringLiteral("\\(\\*\\.(\\w+)"));
+    return extension.match(filter).captured(1);
 }
 
 class RealDesktop : public DesktopSide {
@@ -58,7 +65,17 @@ public:
                          const QString& filter, const QString& defaultSuffix) override {
         QFileDialog dialog(parent, title, preset, filter);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(defaultSuffix);
+        if (defaultSuffix.isEmpty()) {
+            // The kind of file chosen in the list is the kind written: its extension is the one
+            // that a name typed without one gets.
+            dialog.setDefaultSuffix(FilterSuffix(dialog.selectedNameFilter()));
+            QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                             [&dialog](const QString& chosen) {
+                                 dialog.setDefaultSuffix(FilterSuffix(chosen));
+                             });
+        } else {
+            dialog.setDefaultSuffix(defaultSuffix);
+        }
         if (!preset.isEmpty()) dialog.selectFile(preset);
         return Chosen(dialog);
     }

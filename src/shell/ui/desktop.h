@@ -25,7 +25,8 @@ public:
     virtual bool Ask(QWidget* parent, const QString& caption, const QString& text) = 0;
     // Filters in the Qt form "Name (*.a *.b);;Other (*)". Empty when the user cancels.
     virtual QString OpenFileName(QWidget* parent, const QString& folder, const QString& filter) = 0;
-    // Asks before replacing a file; a name without extension gets defaultSuffix.
+    // Asks before replacing a file; a name without extension gets defaultSuffix, or, when that
+    // is empty, the extension of the filter chosen in the dialog.
     virtual QString SaveFileName(QWidget* parent, const QString& title, const QString& preset,
                                  const QString& filter, const QString& defaultSuffix) = 0;
     virtual bool ShiftHeld() = 0;

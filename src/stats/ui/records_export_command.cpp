@@ -23,7 +23,7 @@ void ExportRecords(QWidget* parent, const StatWindowModel& window) {
         QStringLiteral("Записи %1 система %2.csv").arg(records.serialNumber).arg(records.system);
     const QString path = Desktop().SaveFileName(
         parent, QStringLiteral("Экспорт записей"), preset,
-        QStringLiteral("Таблица CSV (*.csv);;Данные JSON (*.json)"), QStringLiteral("csv"));
+        QStringLiteral("Таблица CSV (*.csv);;Данные JSON (*.json)"), QString());
     if (path.isEmpty()) return;
 
     std::ostringstream text;
