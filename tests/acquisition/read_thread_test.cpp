@@ -232,22 +232,40 @@ TEST(RangeRead, WholePeriodTakesEveryWrittenSlotOfTheChosenAreas) {
     ExpectSlots(job.observer.deliveries.at(0).image, meter, {864, 865, 866});
 }
 
-TEST(Stop, DuringTheTimerPhaseDeliversNothing) {
+// A stop in the timer phase ends the job with nothing delivered: during the timer memory, or
+// during the version text and the internal memory that follow it unguarded (a stop then must
+// not pass for finished current readings, nor open a window on an image without records).
+struct TimerStopCase {
+    const char* name;
+    JobKind kind;
+    int progress;  // of the 32 steps of the timer memory, when the stop comes
+};
+class TimerPhaseStop : public ::testing::TestWithParam<TimerStopCase> {};
+TEST_P(TimerPhaseStop, DeliversNothing) {
     MeterLine line(Wire::Tcp, {Meter(DefaultBrena())});
     Job job(line);
+    job.request.kind = GetParam().kind;
     job.request.selection = AllRecords();
     job.observer.onProgress = [&](int max, int position) {
-        if (max == 32 && position == 5) job.stop.request_stop();
+        if (max == 32 && position == GetParam().progress) job.stop.request_stop();
     };
     job.Run();
 
     EXPECT_EQ(job.thread->Outcome(), JobOutcome::Stopped);
     EXPECT_TRUE(job.observer.Logged("Текущая операция прервана по желанию пользователя"));
+    EXPECT_TRUE(job.observer.currentTimer.empty());
     EXPECT_TRUE(job.observer.deliveries.empty());
     EXPECT_EQ(job.observer.endings, std::vector<JobOutcome>{JobOutcome::Stopped});
     EXPECT_FALSE(job.observer.busy);
     EXPECT_TRUE(job.thread->SavedFile().empty());
 }
+INSTANTIATE_TEST_SUITE_P(
+    Stop, TimerPhaseStop,
+    ::testing::Values(TimerStopCase{"InTheTimerMemory", JobKind::Statistics, 5},
+                      TimerStopCase{"AfterTheTimerMemoryOfCurrentReadings",
+                                    JobKind::CurrentReadings, 32},
+                      TimerStopCase{"AfterTheTimerMemoryOfStatistics", JobKind::Statistics, 32}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Stop, DuringTheIdentificationIsAStopNotAFailure) {
     MeterConfig config = DefaultBrena();
@@ -270,28 +288,6 @@ TEST(Stop, DuringTheIdentificationIsAStopNotAFailure) {
     EXPECT_EQ(job.observer.endings, std::vector<JobOutcome>{JobOutcome::Stopped});
 }
 
-// The version text and the internal memory follow the timer memory unguarded; a stop that
-// comes while they are asked for still ends the job as a stop in the timer phase: no current
-// readings, no statistics window.
-TEST(Stop, DuringTheReadsAfterTheTimerMemoryDeliversNothing) {
-    for (const JobKind kind : {JobKind::CurrentReadings, JobKind::Statistics}) {
-        SCOPED_TRACE(kind == JobKind::Statistics ? "statistics" : "current readings");
-        MeterLine line(Wire::Tcp, {Meter(DefaultBrena())});
-        Job job(line);
-        job.request.kind = kind;
-        job.request.selection = AllRecords();
-        job.observer.onProgress = [&](int max, int position) {
-            if (max == 32 && position == 32) job.stop.request_stop();
-        };
-        job.Run();
-
-        EXPECT_EQ(job.thread->Outcome(), JobOutcome::Stopped);
-        EXPECT_TRUE(job.observer.Logged("Текущая операция прервана по желанию пользователя"));
-        EXPECT_TRUE(job.observer.currentTimer.empty());
-        EXPECT_TRUE(job.observer.deliveries.empty());
-        EXPECT_EQ(job.observer.endings, std::vector<JobOutcome>{JobOutcome::Stopped});
-    }
-}
 
 // The stop command while a converter keeps the connection waiting ends the job as a stop, at
 // once, without a connection error.
