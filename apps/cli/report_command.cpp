@@ -182,7 +182,7 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     // nothing to start, and what is missing is the reason.
     const CalcLocation location = DefaultCalcLocation();
     if (const auto missing = MissingCalcPart(location)) {
-        err << "Создание отчета невозможно (не найден Microsoft Excel)\n" << *missing << '\n';
+        err << kNoSpreadsheetText << '\n' << *missing << '\n';
         return kReportError;
     }
     const auto engine = LoadCalcStarter({location, /*headless=*/true}, err);

@@ -20,6 +20,10 @@ struct CalcLocation {
 // QUORLEX_OFFICE_PROGRAM when set, else the folder Debian's packages install.
 CalcLocation DefaultCalcLocation();
 
+// What the user is told when a report is asked for without the engine.
+inline constexpr const char* kNoSpreadsheetText =
+    "Создание отчета невозможно (не найден Microsoft Excel)";
+
 // What of the engine or its bridge is missing, as a log line; nothing when all is there.
 std::optional<std::string> MissingCalcPart(const CalcLocation& location);
 

@@ -33,9 +33,8 @@ std::string OpenReason(int code, int systemError) {
     zip_error_t error;
     zip_error_init_with_code(&error, code);
     const bool systems = zip_error_system_type(&error) == ZIP_ET_SYS;
-    std::string reason = systems ? SystemReason(systemError) : ArchiveReason(&error);
     zip_error_fini(&error);
-    return reason;
+    return systems ? SystemReason(systemError) : kNoArchive;
 }
 
 std::optional<std::string> ReadPart(zip_t* archive, const char* name) {

@@ -69,8 +69,7 @@ void TMainFrm::N24Click() { sysNames_->exec(); }
 
 void TMainFrm::MakeReport(TStatChildFrm& window) {
     if (spreadsheetMissing_) {
-        Desktop().Message(&window, MessageKind::Warning,
-                          QStringLiteral("Создание отчета невозможно (не найден Microsoft Excel)"));
+        Desktop().Message(&window, MessageKind::Warning, QString::fromUtf8(kNoSpreadsheetText));
         return;
     }
     if (window.model().reportBusy()) return;
